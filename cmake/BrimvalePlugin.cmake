@@ -1,0 +1,51 @@
+# The plug-in: one shared-code library (the target "Brimvale", compiled once) linked by the
+# VST3 bundle, the standalone program, the tests and the benchmarks.
+
+juce_add_plugin(Brimvale
+    PRODUCT_NAME "Brimvale"
+    COMPANY_NAME "Brimhollowfield"
+    VERSION 0.1.0
+    PLUGIN_MANUFACTURER_CODE Brim
+    PLUGIN_CODE Bvle
+    FORMATS VST3 Standalone
+    IS_SYNTH FALSE
+    NEEDS_MIDI_INPUT TRUE
+    NEEDS_MIDI_OUTPUT FALSE
+    IS_MIDI_EFFECT FALSE
+    EDITOR_WANTS_KEYBOARD_FOCUS FALSE
+    VST3_CATEGORIES Fx
+    COPY_PLUGIN_AFTER_BUILD FALSE)
+
+file(GLOB BRIMVALE_PROCESSOR_SOURCES CONFIGURE_DEPENDS
+    ${CMAKE_SOURCE_DIR}/processor/*.cpp
+    ${CMAKE_SOURCE_DIR}/editor/*.cpp)
+target_sources(Brimvale PRIVATE ${BRIMVALE_PROCESSOR_SOURCES})
+target_include_directories(Brimvale PUBLIC ${CMAKE_SOURCE_DIR}/processor ${CMAKE_SOURCE_DIR}/editor)
+
+target_compile_definitions(Brimvale
+    PUBLIC
+        JUCE_WEB_BROWSER=0
+        JUCE_USE_CURL=0
+        JUCE_VST3_CAN_REPLACE_VST2=0
+        JUCE_DISPLAY_SPLASH_SCREEN=0
+        JUCE_USE_FLAC=0
+        JUCE_USE_OGGVORBIS=0
+        JUCE_VST3_EMULATE_MIDI_CC_WITH_PARAMETERS=1)
+
+target_link_libraries(Brimvale
+    PRIVATE
+        juce::juce_audio_utils
+        juce::juce_dsp
+    PUBLIC
+        PkgConfig::BRIMVALE_CODECS
+        juce::juce_recommended_config_flags
+        juce::juce_recommended_warning_flags)
+
+# Consumers of the shared code (tests, benchmarks, fuzzers) compile only their own sources
+# against the same headers and definitions and link the already-built library.
+add_library(BrimvaleShared INTERFACE)
+target_link_libraries(BrimvaleShared INTERFACE Brimvale)
+target_include_directories(BrimvaleShared INTERFACE
+    $<TARGET_PROPERTY:Brimvale,INCLUDE_DIRECTORIES>)
+target_compile_definitions(BrimvaleShared INTERFACE
+    $<TARGET_PROPERTY:Brimvale,COMPILE_DEFINITIONS>)

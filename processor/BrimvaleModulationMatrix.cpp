@@ -1,0 +1,130 @@
+#include "BrimvaleAudioProcessor.h"
+
+// The 24-row matrix, the values published for the editor and the editor's read operations.
+
+void BrimvaleAudioProcessor::applyModulationMatrix (float normalised[numDestinations], bool touched[numDestinations])
+{
+    using namespace ParameterIds;
+
+    for (int row = 0; row < numMatrixRows; ++row)
+    {
+        const auto* values = matrixParameterValues[row];
+
+        if (values[matrixEnabled]->load (std::memory_order_relaxed) <= 0.5f)
+            continue;
+
+        const int source = (int) values[matrixSource]->load (std::memory_order_relaxed);
+        const int destination = (int) values[matrixDestination]->load (std::memory_order_relaxed);
+
+        if (source < 1 || source > numSources || destination < 1 || destination > numDestinations)
+            continue;
+
+        const float depth = values[matrixDepth]->load (std::memory_order_relaxed) * 0.01f;
+        const float sourceValue = modulationSourceValues[(size_t) (source - 1)].load();
+        const auto d = (size_t) (destination - 1);
+
+        if (! touched[d])
+        {
+            touched[d] = true;
+            normalised[d] = destinationParameters[d] != nullptr ? destinationParameters[d]->getValue() : 0.0f;
+        }
+
+        // Each row clamps, so a later row starts from the clamped result of the earlier ones.
+        normalised[d] = juce::jlimit (0.0f, 1.0f, sourceValue * depth * 0.5f + normalised[d]);
+    }
+}
+
+void BrimvaleAudioProcessor::resolveDestinationValues (const float normalised[numDestinations],
+                                                       const bool touched[numDestinations],
+                                                       float plain[numDestinations])
+{
+    for (size_t d = 0; d < (size_t) numDestinations; ++d)
+    {
+        if (touched[d])
+        {
+            modulatedDestinationValues[d].store (normalised[d], std::memory_order_relaxed);
+
+            if (auto* parameter = destinationParameters[d])
+            {
+                const auto& range = parameter->getNormalisableRange();
+                plain[d] = range.snapToLegalValue (range.convertFrom0to1 (juce::jlimit (0.0f, 1.0f, normalised[d])));
+            }
+            else
+            {
+                plain[d] = 0.0f;
+            }
+        }
+        else
+        {
+            modulatedDestinationValues[d].store (-1.0f, std::memory_order_relaxed);
+            plain[d] = destinationValues[d] != nullptr ? destinationValues[d]->load (std::memory_order_relaxed) : 0.0f;
+        }
+    }
+}
+
+void BrimvaleAudioProcessor::pushScopeSamples (bool ringStageScope, const juce::AudioBuffer<float>& buffer,
+                                               int startSample, int numSamples)
+{
+    const int ring = ringStageScope ? 0 : 1;
+    const int channels = juce::jmin (2, buffer.getNumChannels());
+    const float divisor = (float) juce::jmax (1, channels);
+    const int step = juce::jmax (1, numSamples / 4);
+    int position = scopeWritePositions[ring].load (std::memory_order_relaxed);
+
+    for (int j = 0; j < numSamples; j += step)
+    {
+        float sum = 0.0f;
+
+        for (int channel = 0; channel < channels; ++channel)
+            sum += buffer.getSample (channel, startSample + j);
+
+        scopeBuffers[ring][position].store (juce::jlimit (-1.5f, 1.5f, sum / divisor), std::memory_order_relaxed);
+        position = (position + 1) % scopeSize;
+    }
+
+    scopeWritePositions[ring].store (position, std::memory_order_relaxed);
+}
+
+//==============================================================================
+float BrimvaleAudioProcessor::getModulationSourceValue (int sourceIndex) const
+{
+    return juce::isPositiveAndBelow (sourceIndex, numSources) ? modulationSourceValues[(size_t) sourceIndex].load() : 0.0f;
+}
+
+float BrimvaleAudioProcessor::getModulatedDestinationValue (int destinationIndex) const
+{
+    if (! juce::isPositiveAndBelow (destinationIndex, numDestinations))
+        return 0.0f;
+
+    const auto published = modulatedDestinationValues[(size_t) destinationIndex].load (std::memory_order_relaxed);
+
+    if (published >= 0.0f)
+        return published;
+
+    auto* parameter = destinationParameters[(size_t) destinationIndex];
+    return parameter != nullptr ? parameter->getValue() : 0.0f;
+}
+
+bool BrimvaleAudioProcessor::isDestinationModulated (int destinationIndex) const
+{
+    using namespace ParameterIds;
+
+    if (! juce::isPositiveAndBelow (destinationIndex, numDestinations))
+        return false;
+
+    for (int row = 0; row < numMatrixRows; ++row)
+        if (matrixParameterValues[row][matrixEnabled]->load() > 0.5f
+            && (int) matrixParameterValues[row][matrixDestination]->load() == destinationIndex + 1)
+            return true;
+
+    return false;
+}
+
+void BrimvaleAudioProcessor::copyScopeSamples (bool ringStageScope, float* destination) const
+{
+    const int ring = ringStageScope ? 0 : 1;
+    const int position = scopeWritePositions[ring].load (std::memory_order_relaxed);
+
+    for (int i = 0; i < scopeSize; ++i)
+        destination[i] = scopeBuffers[ring][(position + i) % scopeSize].load (std::memory_order_relaxed);
+}

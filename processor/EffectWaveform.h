@@ -1,0 +1,512 @@
+#pragma once
+
+#include "ParameterIds.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+// The small toolkit shared by the ring and amplitude stages: the eleven-shape oscillator,
+// its per-cycle random levels, the Shape waveshaper, the input drive, the stereo spread
+// ratios and the equal-power mix gains. Everything is plain arithmetic for the audio thread.
+// The per-sample functions live here inline so the stages' loops can inline them.
+
+namespace EffectMath
+{
+inline constexpr float twoPi = 6.2831855f;
+inline constexpr float halfPi = 1.5707964f;
+
+/** floor() for the oscillator positions, as a 64-bit cycle number (|x| < 2^62). Avoids a libm
+    call on targets without a rounding instruction. */
+inline int64_t floorToInt64 (double x) noexcept
+{
+    auto whole = static_cast<int64_t> (x);
+    return whole - (static_cast<double> (whole) > x ? 1 : 0);
+}
+
+/** sin (2 pi v) for v in [0, 0.25], to float rounding (below 1e-7). The polynomial runs in
+    double, which costs the same as float in scalar code, and in Estrin's order: the stages run
+    it per sample and channel, where the library sine dominated, and its latency is what counts. */
+inline float sineOfQuarterCycle (float v) noexcept
+{
+    const auto theta = static_cast<double> (v) * 6.283185307179586; // [0, pi/2]
+    const auto t2 = theta * theta;
+    const auto t4 = t2 * t2;
+    const auto t8 = t4 * t4;
+    // Taylor series to the 13th power: truncation below 1e-9 on [0, pi/2].
+    const auto p01 = 1.0 + t2 * (-1.0 / 6.0);
+    const auto p23 = 1.0 / 120.0 + t2 * (-1.0 / 5040.0);
+    const auto p45 = 1.0 / 362880.0 + t2 * (-1.0 / 39916800.0);
+    const auto p03 = p01 + t4 * p23;
+    const auto p46 = p45 + t4 * (1.0 / 6227020800.0);
+    return static_cast<float> (theta * (p03 + t8 * p46));
+}
+
+/** sin (2 pi t) for t in [0, 1], the oscillator's point within its cycle. Selects work on bit
+    patterns (for non-negative floats they order as the values do): integer selects stay
+    branch-free, where floating-point compares would keep loops over this from vectorising. */
+inline float sineOfUnitCycle (float t) noexcept
+{
+    int32_t tBits;
+    std::memcpy (&tBits, &t, sizeof (tBits));
+    const int32_t oneBits = -static_cast<int32_t> (tBits >= 0x3F000000) & 0x3F800000; // t >= 0.5 ? 1.0f : 0.0f
+    float one;
+    std::memcpy (&one, &oneBits, sizeof (one));
+    const auto x = t - one;                                         // [-0.5, 0.5), exact
+
+    int32_t xBits;
+    std::memcpy (&xBits, &x, sizeof (xBits));
+    const int32_t signBit = xBits & std::numeric_limits<int32_t>::min();
+    const int32_t magnitudeBits = xBits & std::numeric_limits<int32_t>::max();
+    float magnitude;
+    std::memcpy (&magnitude, &magnitudeBits, sizeof (magnitude));
+    const auto mirrored = 0.5f - magnitude;                         // exact
+    int32_t mirroredBits;
+    std::memcpy (&mirroredBits, &mirrored, sizeof (mirroredBits));
+    const int32_t nearerMask = -static_cast<int32_t> (magnitudeBits < mirroredBits);
+    const int32_t quarterBits = (magnitudeBits & nearerMask) | (mirroredBits & ~nearerMask); // sin is symmetric about a quarter cycle
+    float quarter;
+    std::memcpy (&quarter, &quarterBits, sizeof (quarter));
+
+    const auto value = sineOfQuarterCycle (quarter);
+    int32_t valueBits;
+    std::memcpy (&valueBits, &value, sizeof (valueBits));
+    valueBits |= signBit;
+    float result;
+    std::memcpy (&result, &valueBits, sizeof (result));
+    return result;
+}
+
+/** sin (2 pi phase) for any moderate phase (|phase| < 2^23), to float rounding. */
+inline float sineOfCycleFast (float phase) noexcept
+{
+    auto whole = static_cast<float> (static_cast<int32_t> (phase));
+    whole -= (whole > phase ? 1.0f : 0.0f);
+    return sineOfUnitCycle (phase - whole);     // phase - floor (phase) is exact here
+}
+
+/** tanh (x) within 2e-7 absolute and 5e-7 relative (so quiet signals keep their detail), for
+    every float; NaN passes through. Built on expm1 so small inputs suffer no cancellation, with
+    no branch so that loops over it vectorise; the library tanh dominated the stages' cost. */
+inline float tanhFast (float x) noexcept
+{
+    // Clamp, sign and NaN pass-through on the bit pattern: integer selects stay branch-free
+    // (floating-point compares would keep the compiler from if-converting the loop).
+    int32_t xBits;
+    std::memcpy (&xBits, &x, sizeof (xBits));
+    const int32_t magnitudeBits = xBits & 0x7FFFFFFF;
+    constexpr int32_t tenBits = 0x41200000;                     // 10.0f; tanh(10) rounds to 1 in float
+    const int32_t clampedBits = magnitudeBits < tenBits ? magnitudeBits : tenBits;
+    float a;
+    std::memcpy (&a, &clampedBits, sizeof (a));
+
+    const auto z = a * 2.8853900817779268f;                     // 2a log2(e), 0..28.9
+    constexpr float roundingBias = 12582912.0f;                 // 1.5 * 2^23: rounds z to an integer k
+    const auto biased = z + roundingBias;
+    const auto k = biased - roundingBias;
+    int32_t biasedBits;
+    std::memcpy (&biasedBits, &biased, sizeof (biasedBits));
+    const int32_t scaleBits = ((biasedBits & 0xFF) + 127) << 23; // 2^k
+    float scale;
+    std::memcpy (&scale, &scaleBits, sizeof (scale));
+
+    const auto u = (z - k) * 0.69314718f;
+    const auto u2 = u * u;
+    const auto u4 = u2 * u2;
+    const auto p01 = 1.0f + u * 0.5f;
+    const auto p23 = 1.6666667e-1f + u * 4.1666667e-2f;
+    const auto p45 = 8.3333333e-3f + u * 1.3888889e-3f;
+    const auto p03 = p01 + u2 * p23;
+    const auto p46 = p45 + u2 * 1.9841270e-4f;
+    const auto q = u * (p03 + u4 * p46);
+    const auto expMinusOne = scale * q + (scale - 1.0f);
+    const auto magnitude = expMinusOne / (expMinusOne + 2.0f);
+
+    int32_t resultBits;
+    std::memcpy (&resultBits, &magnitude, sizeof (resultBits));
+    resultBits |= xBits & std::numeric_limits<int32_t>::min(); // the sign bit
+    const int32_t nanMask = -static_cast<int32_t> (magnitudeBits > 0x7F800000);
+    resultBits = (xBits & nanMask) | (resultBits & ~nanMask);
+    float result;
+    std::memcpy (&result, &resultBits, sizeof (result));
+    return result;
+}
+} // namespace EffectMath
+
+/** Moves an oscillator on by one sample at frequencyHz, keeping the fraction in [0, 1) and
+    counting completed cycles, which the random shapes use as their cycle numbers. */
+inline void advanceOscillatorPhase (double& phaseFraction, int64_t& cycleCount,
+                                    float frequencyHz, double sampleRate) noexcept
+{
+    phaseFraction += static_cast<double> (frequencyHz) / sampleRate;
+
+    // floor (phaseFraction) is non-zero exactly when the fraction left [0, 1); testing that first
+    // keeps the float-to-integer round trip off the per-sample path.
+    if (phaseFraction >= 1.0 || phaseFraction < 0.0)
+    {
+        const auto completed = EffectMath::floorToInt64 (phaseFraction);
+        cycleCount += completed;
+        phaseFraction -= static_cast<double> (completed);
+    }
+}
+
+/** sin (2 pi phase), phase in cycles, single precision. */
+inline float sineOfPhase (float phase) noexcept
+{
+    return std::sin (phase * EffectMath::twoPi);
+}
+
+/** The random level of one oscillator cycle in [-1, 1]: SplitMix64's finaliser over the cycle,
+    the channel and the stage's seed, so a sequence repeats whenever the cycle count restarts. */
+inline float randomValueForCycle (int64_t cycle, int channel, uint32_t seed) noexcept
+{
+    constexpr uint64_t golden = 0x9E3779B97F4A7C15u;
+    constexpr uint64_t mixA = 0xBF58476D1CE4E5B9u;
+    constexpr uint64_t mixB = 0x94D049BB133111EBu;
+    constexpr uint64_t lowBits = 0xFFFFFFu;
+
+    auto x = static_cast<uint64_t> (cycle)
+           ^ (static_cast<uint64_t> (static_cast<int64_t> (channel + 1)) * golden)
+           ^ (static_cast<uint64_t> (seed) << 32);
+    x ^= x >> 30;
+    x *= mixA;
+    x ^= x >> 27;
+    x *= mixB;
+    x ^= x >> 31;
+    return static_cast<float> (static_cast<double> (x & lowBits) / 16777215.0 * 2.0 - 1.0);
+}
+
+namespace EffectMath
+{
+/** An oscillator position split into its cycle number (rounded down) and the point within it. */
+struct CyclePoint
+{
+    int64_t cycle;
+    float t;
+};
+
+inline CyclePoint splitPosition (double position) noexcept
+{
+    const auto cycle = floorToInt64 (position);
+    return { cycle, static_cast<float> (position - static_cast<double> (cycle)) };
+}
+
+/** Smooth Random between this cycle's level and the next one's at t: from + (to - from) w with
+    w = 0.5 - 0.5 cos (pi t), written as sin^2 (pi t / 2) so that it is exactly 0 at t = 0 (the
+    glide starts on this cycle's level) and the fast sine's argument stays within a quarter cycle. */
+inline float smoothRandomBlend (float from, float to, float t) noexcept
+{
+    const auto halfAngleSine = sineOfQuarterCycle (0.25f * t);
+    return from + (to - from) * (halfAngleSine * halfAngleSine);
+}
+
+/** One shape of the bank at point t of a cycle whose random level is `from` and whose next
+    cycle's level is `to` (only the random shapes read them). Both the single-value and the run
+    entry points below are built on it, so the formulas exist once. */
+template <EffectWaveform shape>
+inline float shapeValue (float t, [[maybe_unused]] float from, [[maybe_unused]] float to) noexcept
+{
+    if constexpr (shape == EffectWaveform::sine)          return sineOfUnitCycle (t);
+    if constexpr (shape == EffectWaveform::triangle)      return 1.0f - 4.0f * std::abs (t - 0.5f);
+    if constexpr (shape == EffectWaveform::sawUp)         return 2.0f * t - 1.0f;
+    if constexpr (shape == EffectWaveform::square)        return t < 0.5f ? 1.0f : -1.0f;
+    if constexpr (shape == EffectWaveform::sawDown)       return 1.0f - 2.0f * t;
+    if constexpr (shape == EffectWaveform::pulse25)       return t < 0.25f ? 1.0f : -1.0f;
+    if constexpr (shape == EffectWaveform::halfSine)      return 2.0f * std::max (sineOfUnitCycle (t), 0.0f) - 1.0f;
+    if constexpr (shape == EffectWaveform::absoluteSine)  return 2.0f * std::abs (sineOfUnitCycle (t)) - 1.0f;
+    if constexpr (shape == EffectWaveform::exponential)   return 2.0f * (std::exp (4.0f * t) - 1.0f) / (std::exp (4.0f) - 1.0f) - 1.0f;
+    if constexpr (shape == EffectWaveform::sampleAndHold) return from;
+    if constexpr (shape == EffectWaveform::smoothRandom)  return smoothRandomBlend (from, to, t);
+}
+
+inline constexpr bool isRandomShape (EffectWaveform shape) noexcept
+{
+    return shape == EffectWaveform::sampleAndHold || shape == EffectWaveform::smoothRandom;
+}
+
+template <EffectWaveform shape>
+inline float waveformValue (CyclePoint point, int channel, uint32_t seed) noexcept
+{
+    if constexpr (isRandomShape (shape))
+        return shapeValue<shape> (point.t, randomValueForCycle (point.cycle, channel, seed),
+                                  shape == EffectWaveform::smoothRandom ? randomValueForCycle (point.cycle + 1, channel, seed) : 0.0f);
+    else
+        return shapeValue<shape> (point.t, 0.0f, 0.0f);
+}
+
+template <EffectWaveform shape>
+inline void fillWaveformValues (const double* positions, int count, int channel, uint32_t seed, float* destination) noexcept
+{
+    if (count <= 0)
+        return;
+
+    // Two loops per chunk: the split into cycle and point (and the random levels, hashed once per
+    // cycle rather than per sample), then the shape itself, which has no dependence between
+    // samples and no branch, so the compiler vectorises it.
+    constexpr int chunkLength = 16;
+    float points[chunkLength];
+    float froms[chunkLength];
+    float tos[chunkLength];
+
+    auto cachedCycle = splitPosition (positions[0]).cycle;
+    auto from = 0.0f;
+    auto to = 0.0f;
+
+    if constexpr (isRandomShape (shape))
+    {
+        from = randomValueForCycle (cachedCycle, channel, seed);
+        to = shape == EffectWaveform::smoothRandom ? randomValueForCycle (cachedCycle + 1, channel, seed) : 0.0f;
+    }
+
+    for (int chunkStart = 0; chunkStart < count; chunkStart += chunkLength)
+    {
+        const auto length = std::min (chunkLength, count - chunkStart);
+
+        for (int i = 0; i < length; ++i)
+        {
+            const auto point = splitPosition (positions[chunkStart + i]);
+            points[i] = point.t;
+
+            if constexpr (isRandomShape (shape))
+            {
+                if (point.cycle != cachedCycle)
+                {
+                    const auto nextCycle = point.cycle == cachedCycle + 1;
+                    cachedCycle = point.cycle;
+
+                    if constexpr (shape == EffectWaveform::smoothRandom)
+                    {
+                        from = nextCycle ? to : randomValueForCycle (cachedCycle, channel, seed);
+                        to = randomValueForCycle (cachedCycle + 1, channel, seed);
+                    }
+                    else
+                    {
+                        from = randomValueForCycle (cachedCycle, channel, seed);
+                    }
+                }
+
+                froms[i] = from;
+                tos[i] = to;
+            }
+        }
+
+        for (int i = 0; i < length; ++i)
+        {
+            if constexpr (isRandomShape (shape))
+                destination[chunkStart + i] = shapeValue<shape> (points[i], froms[i], tos[i]);
+            else
+                destination[chunkStart + i] = shapeValue<shape> (points[i], 0.0f, 0.0f);
+        }
+    }
+}
+} // namespace EffectMath
+
+/** Value in [-1, 1] of an EffectWaveform index at an oscillator position in cycles (integer
+    part = cycle number, fraction = point within the cycle). Indices outside 0..10 clamp. */
+inline float getEffectWaveformValue (int waveform, double position, int channel, uint32_t seed) noexcept
+{
+    using namespace EffectMath;
+    const auto point = splitPosition (position);
+
+    switch (static_cast<EffectWaveform> (std::clamp (waveform, 0, 10)))
+    {
+        case EffectWaveform::sine:          return waveformValue<EffectWaveform::sine> (point, channel, seed);
+        case EffectWaveform::triangle:      return waveformValue<EffectWaveform::triangle> (point, channel, seed);
+        case EffectWaveform::sawUp:         return waveformValue<EffectWaveform::sawUp> (point, channel, seed);
+        case EffectWaveform::square:        return waveformValue<EffectWaveform::square> (point, channel, seed);
+        case EffectWaveform::sawDown:       return waveformValue<EffectWaveform::sawDown> (point, channel, seed);
+        case EffectWaveform::pulse25:       return waveformValue<EffectWaveform::pulse25> (point, channel, seed);
+        case EffectWaveform::halfSine:      return waveformValue<EffectWaveform::halfSine> (point, channel, seed);
+        case EffectWaveform::absoluteSine:  return waveformValue<EffectWaveform::absoluteSine> (point, channel, seed);
+        case EffectWaveform::exponential:   return waveformValue<EffectWaveform::exponential> (point, channel, seed);
+        case EffectWaveform::sampleAndHold: return waveformValue<EffectWaveform::sampleAndHold> (point, channel, seed);
+        case EffectWaveform::smoothRandom:
+        default:                            return waveformValue<EffectWaveform::smoothRandom> (point, channel, seed);
+    }
+}
+
+/** destination[i] = getEffectWaveformValue (waveform, positions[i], channel, seed) for a run of
+    positions, choosing the shape once for the run so the loop has no branch per sample. */
+inline void fillEffectWaveformValues (int waveform, const double* positions, int count, int channel,
+                                      uint32_t seed, float* destination) noexcept
+{
+    using namespace EffectMath;
+
+    switch (static_cast<EffectWaveform> (std::clamp (waveform, 0, 10)))
+    {
+        case EffectWaveform::sine:          fillWaveformValues<EffectWaveform::sine> (positions, count, channel, seed, destination); break;
+        case EffectWaveform::triangle:      fillWaveformValues<EffectWaveform::triangle> (positions, count, channel, seed, destination); break;
+        case EffectWaveform::sawUp:         fillWaveformValues<EffectWaveform::sawUp> (positions, count, channel, seed, destination); break;
+        case EffectWaveform::square:        fillWaveformValues<EffectWaveform::square> (positions, count, channel, seed, destination); break;
+        case EffectWaveform::sawDown:       fillWaveformValues<EffectWaveform::sawDown> (positions, count, channel, seed, destination); break;
+        case EffectWaveform::pulse25:       fillWaveformValues<EffectWaveform::pulse25> (positions, count, channel, seed, destination); break;
+        case EffectWaveform::halfSine:      fillWaveformValues<EffectWaveform::halfSine> (positions, count, channel, seed, destination); break;
+        case EffectWaveform::absoluteSine:  fillWaveformValues<EffectWaveform::absoluteSine> (positions, count, channel, seed, destination); break;
+        case EffectWaveform::exponential:   fillWaveformValues<EffectWaveform::exponential> (positions, count, channel, seed, destination); break;
+        case EffectWaveform::sampleAndHold: fillWaveformValues<EffectWaveform::sampleAndHold> (positions, count, channel, seed, destination); break;
+        case EffectWaveform::smoothRandom:
+        default:                            fillWaveformValues<EffectWaveform::smoothRandom> (positions, count, channel, seed, destination); break;
+    }
+}
+
+/** Equal-power wet gain sin (mix pi/2), mix clamped to 0..1 (NaN counts as 0). */
+inline float getEqualPowerWetGain (float mix) noexcept
+{
+    const auto m = mix > 0.0f ? std::min (mix, 1.0f) : 0.0f;
+    return std::sin (m * EffectMath::halfPi);
+}
+
+/** Equal-power dry gain cos (mix pi/2), mix clamped to 0..1 (NaN counts as 0). */
+inline float getEqualPowerDryGain (float mix) noexcept
+{
+    const auto m = mix > 0.0f ? std::min (mix, 1.0f) : 0.0f;
+    return std::cos (m * EffectMath::halfPi);
+}
+
+/** The Shape control's waveshaper: tanh (gain x) / tanh (gain) with gain 1..8, bypassed at 0.
+    Caches its coefficients until the amount changes, so build a fresh one per process call. */
+struct TanhShaper
+{
+    float lastAmount = -1.0f;
+    float gain = 1.0f;
+    float normaliser = 1.0f;
+    bool bypassed = true;
+
+    float processSample (float x, float amount) noexcept
+    {
+        setAmount (amount);
+        return apply (x);
+    }
+
+    /** Refreshes the coefficients when the amount changed (a NaN always counts as a change). */
+    void setAmount (float amount) noexcept
+    {
+        if (! (amount == lastAmount))
+        {
+            lastAmount = amount;
+            const auto a = amount > 0.0f ? std::min (amount, 1.0f) : 0.0f; // NaN shapes nothing
+            bypassed = a <= 0.0001f;
+            gain = 7.0f * a + 1.0f;
+            normaliser = std::max (std::tanh (gain), 0.001f);
+        }
+    }
+
+    /** Shapes x with the current coefficients. */
+    float apply (float x) const noexcept
+    {
+        return bypassed ? x : EffectMath::tanhFast (gain * x) / normaliser;
+    }
+
+    /** apply() over a run of values in place, as one loop the compiler can vectorise. */
+    void applyToRun (float* values, int count) const noexcept
+    {
+        if (bypassed)
+            return;
+
+        for (int i = 0; i < count; ++i)
+            values[i] = EffectMath::tanhFast (gain * values[i]) / normaliser;
+    }
+};
+
+/** The two channels' frequency ratios for a spread in cents: left s/2 cents down, right s/2 up. */
+struct SpreadRatioCache
+{
+    float lastSpreadCents = -1.0f;
+    float lowerRatio = 1.0f;
+    float upperRatio = 1.0f;
+
+    void update (float spreadCents) noexcept
+    {
+        if (! (spreadCents == lastSpreadCents))
+        {
+            lastSpreadCents = spreadCents;
+            lowerRatio = std::pow (2.0f, -0.5f * spreadCents / 1200.0f);
+            upperRatio = std::pow (2.0f, 0.5f * spreadCents / 1200.0f);
+        }
+    }
+};
+
+/** Input drive: tanh (g x) / tanh (g) with g = 10^(dB/20); inactive (identity) up to 0.001 dB. */
+struct DriveSaturation
+{
+    float gain = 1.0f;
+    float normaliser = 1.0f;
+    bool active = false;
+
+    DriveSaturation() noexcept = default;
+
+    explicit DriveSaturation (float driveDb) noexcept
+    {
+        gain = driveDb > -100.0f ? std::pow (10.0f, driveDb * 0.05f) : 0.0f;
+        active = driveDb > 0.001f;
+        normaliser = active ? std::max (std::tanh (gain), 0.001f) : 1.0f;
+    }
+
+    float apply (float x) const noexcept
+    {
+        return active ? EffectMath::tanhFast (gain * x) / normaliser : x;
+    }
+
+    /** destination[i] = apply (source[i]) over a run, as one loop the compiler can vectorise. */
+    void applyToRun (const float* source, float* destination, int count) const noexcept
+    {
+        if (! active)
+        {
+            std::copy (source, source + count, destination);
+            return;
+        }
+
+        for (int i = 0; i < count; ++i)
+            destination[i] = EffectMath::tanhFast (gain * source[i]) / normaliser;
+    }
+};
+
+/** Remembers the values a stage derives once per call from the controls that step rather than
+    ramp (fine ratio, drive, mix gains), so a call whose controls did not move skips the library
+    transcendentals. The results are exactly those of a fresh computation; NaN never matches. */
+struct SteppedControlCache
+{
+    float lastFineCents = std::numeric_limits<float>::quiet_NaN();
+    float fineRatio = 1.0f;
+    float lastDriveDb = std::numeric_limits<float>::quiet_NaN();
+    DriveSaturation drive;
+    float lastMix = std::numeric_limits<float>::quiet_NaN();
+    float wetGain = 0.0f;
+    float dryGain = 1.0f;
+
+    /** 2^(cents / 1200), single precision. */
+    float getFineRatio (float fineCents) noexcept
+    {
+        if (! (fineCents == lastFineCents))
+        {
+            lastFineCents = fineCents;
+            fineRatio = std::pow (2.0f, fineCents / 1200.0f);
+        }
+
+        return fineRatio;
+    }
+
+    const DriveSaturation& getDrive (float driveDb) noexcept
+    {
+        if (! (driveDb == lastDriveDb))
+        {
+            lastDriveDb = driveDb;
+            drive = DriveSaturation (driveDb);
+        }
+
+        return drive;
+    }
+
+    /** Refreshes wetGain and dryGain for a mix amount. */
+    void updateMix (float mix) noexcept
+    {
+        if (! (mix == lastMix))
+        {
+            lastMix = mix;
+            wetGain = getEqualPowerWetGain (mix);
+            dryGain = getEqualPowerDryGain (mix);
+        }
+    }
+};

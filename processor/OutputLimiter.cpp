@@ -1,0 +1,269 @@
+#include "OutputLimiter.h"
+
+#include "ParameterIds.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+constexpr float softClipKnee = 0.57963f;  // 60 % of the ceiling
+constexpr float softClipRange = 0.38642f; // the remaining 40 %
+
+inline float clampToCeiling (float x) noexcept
+{
+    return std::min (std::max (x, -OutputLimiter::ceiling), OutputLimiter::ceiling);
+}
+
+template <LimiterMode mode>
+inline float shapeOutput (float x, float gain) noexcept
+{
+    if constexpr (mode == LimiterMode::transparent || mode == LimiterMode::punch)
+        return clampToCeiling (x * gain);
+    else if constexpr (mode == LimiterMode::softClip)
+    {
+        const auto magnitude = std::abs (x);
+
+        if (! (magnitude > softClipKnee))
+            return x;
+
+        const auto shaped = softClipKnee + softClipRange * std::tanh ((magnitude - softClipKnee) / softClipRange);
+        return x < 0.0f ? -shaped : shaped;
+    }
+    else if constexpr (mode == LimiterMode::hardClip)
+        return clampToCeiling (x);
+    else if constexpr (mode == LimiterMode::saturate)
+        return OutputLimiter::ceiling * std::tanh (x / OutputLimiter::ceiling);
+    else
+        return x;
+}
+} // namespace
+
+void OutputLimiter::prepare (double newSampleRate, int numChannels)
+{
+    sampleRate = newSampleRate;
+
+    // nearbyint rounds ties to even under the default rounding mode, so 1.5 ms at 1 kHz is 2 samples.
+    const auto exactLookAhead = 0.0015 * newSampleRate;
+    lookAheadSamples = exactLookAhead >= 1.0 && std::isfinite (exactLookAhead)
+                           ? (int) std::min (std::nearbyint (exactLookAhead), (double) (1 << 24))
+                           : 1;
+
+    ringSize = 1;
+
+    while (ringSize <= lookAheadSamples + 1)
+        ringSize <<= 1;
+
+    ringMask = ringSize - 1;
+
+    delayLines.assign ((size_t) std::max (2, numChannels), std::vector<float> ((size_t) ringSize, 0.0f));
+    minimumValues.assign ((size_t) ringSize, 1.0f);
+    minimumTimes.assign ((size_t) ringSize, 0);
+    averageBuffer.assign ((size_t) lookAheadSamples + 1, 1.0f);
+
+    reset();
+}
+
+void OutputLimiter::reset() noexcept
+{
+    for (auto& ring : delayLines)
+        std::fill (ring.begin(), ring.end(), 0.0f);
+
+    writeIndex = 0;
+    minimumHead = 0;
+    minimumTail = 0;
+    sampleCounter = 0;
+    std::fill (averageBuffer.begin(), averageBuffer.end(), 1.0f);
+    averageSum = 0.0;
+    averageWriteIndex = 0;
+    averageWindowLength = 0;
+    smoothedGain = 1.0f;
+    lastMode = -1;
+}
+
+namespace
+{
+// The gain path's state, copied into a local for the duration of a block so the compiler can keep
+// it in registers instead of reloading the members after every store to the audio buffers.
+struct GainPath
+{
+    explicit GainPath (OutputLimiter& limiter) noexcept
+        : values (limiter.minimumValues.data()),
+          times (limiter.minimumTimes.data()),
+          history (limiter.averageBuffer.data()),
+          lookAhead (limiter.lookAheadSamples),
+          historyLength (limiter.lookAheadSamples + 1),
+          mask (limiter.ringMask),
+          head (limiter.minimumHead),
+          tail (limiter.minimumTail),
+          counter (limiter.sampleCounter),
+          sum (limiter.averageSum),
+          averageWrite (limiter.averageWriteIndex),
+          sumWindowLength (limiter.averageWindowLength)
+    {
+    }
+
+    void storeTo (OutputLimiter& limiter) const noexcept
+    {
+        limiter.minimumHead = head;
+        limiter.minimumTail = tail;
+        limiter.sampleCounter = counter;
+        limiter.averageSum = sum;
+        limiter.averageWriteIndex = averageWrite;
+        limiter.averageWindowLength = sumWindowLength;
+    }
+
+    /** Pushes one target gain and returns the smallest of the last L + 1, the new one included. */
+    float pushSlidingMinimum (float gain) noexcept
+    {
+        // Expire the oldest entry before appending rather than after: the result is the same, but
+        // the queue then never holds more than L + 1 entries, so a ring of exactly L + 2 slots can
+        // never wrap its tail onto its head and look empty while full.
+        const auto oldestLiveTime = counter - lookAhead;
+
+        while (head != tail && times[head] < oldestLiveTime)
+            head = (head + 1) & mask;
+
+        while (head != tail)
+        {
+            const auto newest = (tail - 1) & mask;
+
+            if (values[newest] < gain)
+                break;
+
+            tail = newest;
+        }
+
+        values[tail] = gain;
+        times[tail] = counter;
+        tail = (tail + 1) & mask;
+        ++counter;
+
+        return values[head];
+    }
+
+    /** Pushes one smoothed gain and returns the mean of the most recent windowLength of them. */
+    float pushMovingAverage (float gain, int windowLength) noexcept
+    {
+        const auto window = std::clamp (windowLength, 1, historyLength);
+        auto leavingIndex = averageWrite - window + historyLength;
+
+        if (leavingIndex >= historyLength)
+            leavingIndex -= historyLength;
+
+        const auto leaving = history[leavingIndex];
+        history[averageWrite] = gain;
+
+        if (window == sumWindowLength)
+        {
+            sum += (double) gain - (double) leaving;
+        }
+        else
+        {
+            // The window changed (or the state was reset): rebuild so the sum never mixes windows.
+            sumWindowLength = window;
+            sum = 0.0;
+            auto index = averageWrite;
+
+            for (int i = 0; i < window; ++i)
+            {
+                sum += (double) history[index];
+                index = index == 0 ? historyLength - 1 : index - 1;
+            }
+        }
+
+        if (++averageWrite == historyLength)
+            averageWrite = 0;
+
+        return (float) (sum / (double) window);
+    }
+
+    float* const values;
+    int64_t* const times;
+    float* const history;
+    const int lookAhead, historyLength, mask;
+    int head, tail;
+    int64_t counter;
+    double sum;
+    int averageWrite, sumWindowLength;
+};
+} // namespace
+
+template <LimiterMode mode>
+void OutputLimiter::processSamples (float* const* channels, int numProcessed, int numSamples,
+                                    float releaseCoefficient, int windowLength) noexcept
+{
+    float* const rings[2] = { delayLines[0].data(), delayLines[(size_t) numProcessed - 1].data() };
+    const auto lookAhead = lookAheadSamples;
+    const auto mask = ringMask;
+    auto write = writeIndex;
+    auto gain = smoothedGain;
+    GainPath gainPath (*this);
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        auto peak = 0.0f;
+
+        for (int ch = 0; ch < numProcessed; ++ch)
+        {
+            const auto input = channels[ch][i];
+            rings[ch][write] = input;
+            // std::max keeps its first argument when the comparison fails, so a NaN input is
+            // skipped instead of replacing (and hiding) the other channel's peak.
+            peak = std::max (peak, std::abs (input));
+        }
+
+        // Equals 1 exactly up to the ceiling, without a data-dependent branch.
+        const auto target = ceiling / std::max (peak, ceiling);
+        const auto minimum = gainPath.pushSlidingMinimum (target);
+
+        gain = gain > minimum ? minimum : minimum + releaseCoefficient * (gain - minimum);
+
+        const auto average = gainPath.pushMovingAverage (gain, windowLength);
+        const auto readIndex = (write - lookAhead) & mask;
+
+        for (int ch = 0; ch < numProcessed; ++ch)
+            channels[ch][i] = shapeOutput<mode> (rings[ch][readIndex], average);
+
+        write = (write + 1) & mask;
+    }
+
+    gainPath.storeTo (*this);
+    writeIndex = write;
+    smoothedGain = gain;
+}
+
+void OutputLimiter::process (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples, int mode) noexcept
+{
+    numSamples = std::min (numSamples, buffer.getNumSamples());
+
+    if (lookAheadSamples <= 0 || numSamples <= 0 || buffer.getNumChannels() <= 0)
+        return;
+
+    const auto numProcessed = std::max (1, std::min ({ numChannels, (int) delayLines.size(), 2, buffer.getNumChannels() }));
+    mode = juce::jlimit (0, 5, mode);
+
+    const auto isPunch = mode == (int) LimiterMode::punch;
+    const auto windowLength = isPunch ? std::max (1, lookAheadSamples / 4 + 1) : lookAheadSamples + 1;
+    const auto releaseSeconds = isPunch ? 0.04f : 0.15f;
+    const auto releaseCoefficient = std::exp (-1.0f / ((float) sampleRate * releaseSeconds));
+
+    if (mode != lastMode)
+    {
+        averageWindowLength = 0;
+        lastMode = mode;
+    }
+
+    float* channels[2] = { buffer.getWritePointer (0), numProcessed > 1 ? buffer.getWritePointer (1) : nullptr };
+
+    switch ((LimiterMode) mode)
+    {
+        case LimiterMode::transparent: processSamples<LimiterMode::transparent> (channels, numProcessed, numSamples, releaseCoefficient, windowLength); break;
+        case LimiterMode::punch:       processSamples<LimiterMode::punch> (channels, numProcessed, numSamples, releaseCoefficient, windowLength); break;
+        case LimiterMode::softClip:    processSamples<LimiterMode::softClip> (channels, numProcessed, numSamples, releaseCoefficient, windowLength); break;
+        case LimiterMode::hardClip:    processSamples<LimiterMode::hardClip> (channels, numProcessed, numSamples, releaseCoefficient, windowLength); break;
+        case LimiterMode::saturate:    processSamples<LimiterMode::saturate> (channels, numProcessed, numSamples, releaseCoefficient, windowLength); break;
+        case LimiterMode::off:
+        default:                       processSamples<LimiterMode::off> (channels, numProcessed, numSamples, releaseCoefficient, windowLength); break;
+    }
+}

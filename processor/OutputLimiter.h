@@ -1,0 +1,46 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+#include <cstdint>
+#include <vector>
+
+enum class LimiterMode;
+
+// Look-ahead brick-wall limiter with a -0.3 dBFS ceiling and six output modes. Every mode,
+// "Limiter Off" included, delays the signal by the same look-ahead, which is the reported latency.
+class OutputLimiter
+{
+public:
+    static constexpr float ceiling = 0.96605f;
+
+    void prepare (double newSampleRate, int numChannels);
+    void reset() noexcept;
+    int getLookAheadSamples() const noexcept { return lookAheadSamples; }
+
+    /** Runs over samples 0..numSamples-1 of the block in place; mode is a LimiterMode index. */
+    void process (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples, int mode) noexcept;
+
+    double sampleRate = 44100.0;
+    int lookAheadSamples = 0;
+    int ringSize = 0;
+    int ringMask = 0;
+    std::vector<std::vector<float>> delayLines;
+    int writeIndex = 0;
+    std::vector<float> minimumValues;
+    std::vector<int64_t> minimumTimes;
+    int minimumHead = 0;
+    int minimumTail = 0;
+    int64_t sampleCounter = 0;
+    std::vector<float> averageBuffer;
+    double averageSum = 0.0;
+    int averageWriteIndex = 0;
+    int averageWindowLength = 0;
+    float smoothedGain = 1.0f;
+    int lastMode = -1;
+
+private:
+    // One instantiation per mode keeps the mode switch out of the per-sample loop.
+    template <LimiterMode mode>
+    void processSamples (float* const* channels, int numProcessed, int numSamples,
+                         float releaseCoefficient, int windowLength) noexcept;
+};

@@ -1,0 +1,186 @@
+#include "RingModulationStage.h"
+
+namespace
+{
+constexpr float minimumTargetHz = 0.1f;
+constexpr float minimumChannelHz = 0.05f;
+constexpr float feedbackMemoryLimit = 2.0f;
+
+// Bounds the returned wet sample whatever drive and shape do; a NaN (a non-finite input sample)
+// is forgotten instead of being fed back for ever.
+inline float clampFeedbackMemory (float wet) noexcept
+{
+    if (wet >= -feedbackMemoryLimit && wet <= feedbackMemoryLimit)
+        return wet;
+
+    if (wet > feedbackMemoryLimit)
+        return feedbackMemoryLimit;
+
+    return wet < -feedbackMemoryLimit ? -feedbackMemoryLimit : 0.0f;
+}
+} // namespace
+
+void RingModulationStage::prepare (double newSampleRate)
+{
+    sampleRate = newSampleRate;
+
+    frequencySmoother.reset (sampleRate, 0.025);
+    frequencySmoother.setCurrentAndTargetValue (440.0f);
+    feedbackSmoother.reset (sampleRate, 0.020);
+    feedbackSmoother.setCurrentAndTargetValue (0.0f);
+    shapeSmoother.reset (sampleRate, 0.020);
+    shapeSmoother.setCurrentAndTargetValue (0.0f);
+    spreadSmoother.reset (sampleRate, 0.030);
+    spreadSmoother.setCurrentAndTargetValue (0.0f);
+
+    reset();
+}
+
+void RingModulationStage::reset() noexcept
+{
+    for (int channel = 0; channel < 2; ++channel)
+    {
+        phaseFraction[channel] = 0.0;
+        cycleCount[channel] = 0;
+        feedbackMemory[channel] = 0.0f;
+    }
+}
+
+void RingModulationStage::process (juce::AudioBuffer<float>& buffer, int startSample, int numSamples,
+                                   float frequencyHz, float fineCents, int waveform, float phaseDegrees,
+                                   float stereoPhaseDegrees, float feedback, float shape, float driveDb,
+                                   float spreadCents, float width, float mix) noexcept
+{
+    const auto numChannels = std::min (2, buffer.getNumChannels());
+
+    if (numChannels < 1)
+        return;
+
+    const auto maximumHz = static_cast<float> (0.45 * sampleRate);
+    frequencySmoother.setTargetValue (frequencyHz < minimumTargetHz ? minimumTargetHz : std::min (maximumHz, frequencyHz));
+    feedbackSmoother.setTargetValue (juce::jlimit (-0.95f, 0.95f, feedback));
+    shapeSmoother.setTargetValue (juce::jlimit (0.0f, 1.0f, shape));
+    spreadSmoother.setTargetValue (juce::jlimit (0.0f, 100.0f, spreadCents));
+
+    if (numSamples <= 0)
+        return;
+
+    const auto fineRatio = steppedControls.getFineRatio (fineCents);
+    const auto phaseCycles = phaseDegrees / 360.0f;
+    const auto stereoCycles = stereoPhaseDegrees / 360.0f;
+    const double phaseOffsets[2] { phaseCycles - 0.5f * stereoCycles, phaseCycles + 0.5f * stereoCycles };
+
+    const auto drive = steppedControls.getDrive (driveDb);
+    steppedControls.updateMix (mix);
+    const auto wetGain = steppedControls.wetGain;
+    const auto dryGain = steppedControls.dryGain;
+
+    float* channelData[2] { buffer.getWritePointer (0, startSample),
+                            numChannels > 1 ? buffer.getWritePointer (1, startSample) : nullptr };
+
+    // Each sample is computed exactly as one pass through the stage would, but in short runs of
+    // separate loops: the oscillator bookkeeping, the carrier shapes and the waveshaper have no
+    // dependence from one sample to the next, so the CPU overlaps their long arithmetic chains
+    // instead of waiting on each sample in turn. Only the feedback path is truly sequential.
+    constexpr int runLength = 16;
+    double positions[2][runLength];
+    float carriers[2][runLength];
+    float wet[2][runLength];
+    float driven[2][runLength];
+    float feedbackAmounts[runLength];
+    float shapeAmounts[runLength];
+
+    for (int runStart = 0; runStart < numSamples; runStart += runLength)
+    {
+        const auto count = std::min (runLength, numSamples - runStart);
+        auto feedbackIsOff = true;
+        auto shapeIsSteady = true;
+
+        // Ramps, per-channel frequencies and oscillator positions, in the stage's per-sample order.
+        for (int i = 0; i < count; ++i)
+        {
+            const auto frequency = frequencySmoother.getNextValue();
+            feedbackAmounts[i] = feedbackSmoother.getNextValue();
+            shapeAmounts[i] = shapeSmoother.getNextValue();
+            spread.update (spreadSmoother.getNextValue());
+            feedbackIsOff = feedbackIsOff && feedbackAmounts[i] == 0.0f;
+            shapeIsSteady = shapeIsSteady && shapeAmounts[i] == shapeAmounts[0];
+
+            const float spreadRatios[2] { spread.lowerRatio, spread.upperRatio };
+
+            for (int channel = 0; channel < numChannels; ++channel)
+            {
+                auto channelHz = frequency * fineRatio * spreadRatios[channel];
+                channelHz = channelHz < minimumChannelHz ? minimumChannelHz : std::min (maximumHz, channelHz);
+                positions[channel][i] = static_cast<double> (cycleCount[channel]) + phaseFraction[channel] + phaseOffsets[channel];
+                advanceOscillatorPhase (phaseFraction[channel], cycleCount[channel], channelHz, sampleRate);
+            }
+        }
+
+        for (int channel = 0; channel < numChannels; ++channel)
+            fillEffectWaveformValues (waveform, positions[channel], count, channel, randomSeed, carriers[channel]);
+
+        if (shapeIsSteady)
+        {
+            shaper.setAmount (shapeAmounts[0]);
+
+            for (int channel = 0; channel < numChannels; ++channel)
+                shaper.applyToRun (carriers[channel], count);
+        }
+        else
+        {
+            for (int i = 0; i < count; ++i)
+            {
+                shaper.setAmount (shapeAmounts[i]);
+
+                for (int channel = 0; channel < numChannels; ++channel)
+                    carriers[channel][i] = shaper.apply (carriers[channel][i]);
+            }
+        }
+
+        // Input plus returned wet sample, driven, times the carrier. Without feedback in this run
+        // the memory term is zero, so leaving it out keeps the samples independent and only the
+        // last wet sample needs remembering.
+        if (feedbackIsOff)
+        {
+            for (int channel = 0; channel < numChannels; ++channel)
+            {
+                drive.applyToRun (channelData[channel] + runStart, driven[channel], count);
+
+                for (int i = 0; i < count; ++i)
+                    wet[channel][i] = carriers[channel][i] * driven[channel][i];
+
+                feedbackMemory[channel] = clampFeedbackMemory (wet[channel][count - 1]);
+            }
+        }
+        else
+        {
+            for (int i = 0; i < count; ++i)
+            {
+                for (int channel = 0; channel < numChannels; ++channel)
+                {
+                    const auto input = channelData[channel][runStart + i];
+                    wet[channel][i] = carriers[channel][i] * drive.apply (feedbackAmounts[i] * feedbackMemory[channel] + input);
+                    feedbackMemory[channel] = clampFeedbackMemory (wet[channel][i]);
+                }
+            }
+        }
+
+        for (int i = 0; i < count; ++i)
+        {
+            if (numChannels == 2)
+            {
+                const auto mid = (wet[0][i] + wet[1][i]) * 0.5f;
+                const auto side = (wet[0][i] - wet[1][i]) * 0.5f * width;
+                wet[0][i] = mid + side;
+                wet[1][i] = mid - side;
+            }
+
+            for (int channel = 0; channel < numChannels; ++channel)
+            {
+                auto& sample = channelData[channel][runStart + i];
+                sample = wetGain * wet[channel][i] + dryGain * sample;
+            }
+        }
+    }
+}

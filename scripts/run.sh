@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the VST3 plug-in and the standalone program in Release,
+# and starts the standalone program.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+
+"$root/scripts/install-deps.sh"
+"$root/scripts/build.sh" "$root/build/release" -DBRIMVALE_BUILD_TESTS=OFF -DBRIMVALE_BUILD_BENCHMARKS=OFF
+
+echo "VST3 plug-in: $root/build/release/Brimvale_artefacts/Release/VST3/Brimvale.vst3"
+exec "$root/build/release/Brimvale_artefacts/Release/Standalone/Brimvale"

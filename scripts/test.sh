@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs the whole test suite:
+#   1. Release build (gcc): processor, real-time, host-level and standalone tests;
+#   2. AddressSanitizer + UndefinedBehaviorSanitizer build (clang), which also builds the
+#      libFuzzer targets: processor tests, the standalone life cycle, bounded fuzz runs;
+#   3. ThreadSanitizer build (clang): the concurrency tests.
+# Exits non-zero on any failure.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+jobs="$(nproc)"
+build="$root/build"
+
+"$root/scripts/install-deps.sh"
+
+step() { echo; echo "=== $* ($(date +%T))"; }
+
+step "Release build"
+"$root/scripts/build.sh" "$build/release"
+
+step "Release tests"
+ctest --test-dir "$build/release" --output-on-failure --parallel "$jobs"
+
+step "AddressSanitizer + UndefinedBehaviorSanitizer build with fuzz targets"
+CC=clang CXX=clang++ "$root/scripts/build.sh" "$build/asan" \
+    -DBRIMVALE_SANITIZERS=address,undefined -DBRIMVALE_BUILD_FUZZERS=ON -DBRIMVALE_BUILD_BENCHMARKS=OFF
+
+step "Sanitized tests and bounded fuzz runs"
+export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:abort_on_error=1"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+export LSAN_OPTIONS="suppressions=$root/tests/sanitizers/lsan.supp"
+ctest --test-dir "$build/asan" --output-on-failure --parallel "$jobs"
+unset ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS
+
+step "ThreadSanitizer build"
+CC=clang CXX=clang++ "$root/scripts/build.sh" "$build/tsan" \
+    -DBRIMVALE_SANITIZERS=thread -DBRIMVALE_BUILD_BENCHMARKS=OFF
+
+step "Concurrency tests under ThreadSanitizer"
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/tests/sanitizers/tsan.supp"
+ctest --test-dir "$build/tsan" --output-on-failure --parallel "$jobs" -L concurrency
+unset TSAN_OPTIONS
+
+step "All tests passed"
