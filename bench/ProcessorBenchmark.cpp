@@ -53,15 +53,12 @@ void runProcessor (benchmark::State& state, bool heavy)
 
     reportFrames (state);
 }
-} // namespace
-
-static void defaultPatch (benchmark::State& state) { runProcessor (state, false); }
-static void heavyPatch (benchmark::State& state) { runProcessor (state, true); }
 
 // Each stage alone in 16-sample sub-blocks, as the processor calls it, with the heavy patch's settings.
-static void ringStageAlone (benchmark::State& state)
+template <typename Stage, typename Process>
+void runStage (benchmark::State& state, Process&& processSubBlock)
 {
-    RingModulationStage stage;
+    Stage stage;
     stage.prepare (sampleRate);
     juce::AudioBuffer<float> input (2, blockSize), block (2, blockSize);
     fillInput (input);
@@ -70,31 +67,32 @@ static void ringStageAlone (benchmark::State& state)
     {
         block.makeCopyOf (input, true);
         for (int start = 0; start < blockSize; start += 16)
-            stage.process (block, start, 16, 440.0f, 0.0f, 10, 0.0f, 0.0f, 0.5f, 0.4f, 6.0f, 50.0f, 1.0f, 1.0f);
+            processSubBlock (stage, block, start);
         benchmark::DoNotOptimize (block.getReadPointer (0));
         benchmark::ClobberMemory();
     }
 
     reportFrames (state);
 }
+} // namespace
+
+static void defaultPatch (benchmark::State& state) { runProcessor (state, false); }
+static void heavyPatch (benchmark::State& state) { runProcessor (state, true); }
+
+static void ringStageAlone (benchmark::State& state)
+{
+    runStage<RingModulationStage> (state, [] (RingModulationStage& stage, juce::AudioBuffer<float>& block, int start)
+    {
+        stage.process (block, start, 16, 440.0f, 0.0f, 10, 0.0f, 0.0f, 0.5f, 0.4f, 6.0f, 50.0f, 1.0f, 1.0f);
+    });
+}
 
 static void amStageAlone (benchmark::State& state)
 {
-    AmplitudeModulationStage stage;
-    stage.prepare (sampleRate);
-    juce::AudioBuffer<float> input (2, blockSize), block (2, blockSize);
-    fillInput (input);
-
-    for (auto _ : state)
+    runStage<AmplitudeModulationStage> (state, [] (AmplitudeModulationStage& stage, juce::AudioBuffer<float>& block, int start)
     {
-        block.makeCopyOf (input, true);
-        for (int start = 0; start < blockSize; start += 16)
-            stage.process (block, start, 16, 200.0f, 1.0f, 9, 0.0f, 0.0f, 0.0f, 0.4f, 6.0f, 50.0f, 1.0f, 1.0f);
-        benchmark::DoNotOptimize (block.getReadPointer (0));
-        benchmark::ClobberMemory();
-    }
-
-    reportFrames (state);
+        stage.process (block, start, 16, 200.0f, 1.0f, 9, 0.0f, 0.0f, 0.0f, 0.4f, 6.0f, 50.0f, 1.0f, 1.0f);
+    });
 }
 
 BENCHMARK (defaultPatch);

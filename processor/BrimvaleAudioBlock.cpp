@@ -151,9 +151,9 @@ void BrimvaleAudioProcessor::updatePlayheadState (int numSamples)
     hostPpqValid = false;
     hostWasPlaying = hostIsPlaying;
 
-    if (auto* playHead = getPlayHead())
+    if (auto* hostPlayHead = getPlayHead())
     {
-        if (const auto position = playHead->getPosition())
+        if (const auto position = hostPlayHead->getPosition())
         {
             // A NaN tempo would poison every synced rate from here on; it counts as no tempo.
             if (const auto bpm = position->getBpm(); bpm && ! std::isnan (*bpm))

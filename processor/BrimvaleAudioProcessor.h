@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "AmplitudeModulationStage.h"
+#include "DestinationRange.h"
 #include "LfoState.h"
 #include "MidiCcMapping.h"
 #include "OutputLimiter.h"
@@ -188,6 +189,7 @@ private:
 
     std::array<juce::RangedAudioParameter*, numDestinations> destinationParameters {};
     std::array<std::atomic<float>*, numDestinations> destinationValues {};
+    std::array<DestinationRange, numDestinations> destinationRanges {}; // audio thread only
     std::atomic<float>* lfoParameterValues[numGenerators][ParameterIds::numGeneratorSlots] {};
     std::atomic<float>* wanderParameterValues[numGenerators][ParameterIds::numGeneratorSlots] {};
     std::atomic<float>* matrixParameterValues[numMatrixRows][ParameterIds::numMatrixSlots] {};

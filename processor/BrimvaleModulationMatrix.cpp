@@ -26,7 +26,7 @@ void BrimvaleAudioProcessor::applyModulationMatrix (float normalised[numDestinat
         if (! touched[d])
         {
             touched[d] = true;
-            normalised[d] = destinationParameters[d] != nullptr ? destinationParameters[d]->getValue() : 0.0f;
+            normalised[d] = destinationRanges[d].getNormalisedValue(); // getValue() without the virtual call
         }
 
         // Each row clamps, so a later row starts from the clamped result of the earlier ones.
@@ -44,15 +44,7 @@ void BrimvaleAudioProcessor::resolveDestinationValues (const float normalised[nu
         {
             modulatedDestinationValues[d].store (normalised[d], std::memory_order_relaxed);
 
-            if (auto* parameter = destinationParameters[d])
-            {
-                const auto& range = parameter->getNormalisableRange();
-                plain[d] = range.snapToLegalValue (range.convertFrom0to1 (juce::jlimit (0.0f, 1.0f, normalised[d])));
-            }
-            else
-            {
-                plain[d] = 0.0f;
-            }
+            plain[d] = destinationRanges[d].getModulatedPlainValue (normalised[d]); // the range's snapped mapping
         }
         else
         {
@@ -78,7 +70,9 @@ void BrimvaleAudioProcessor::pushScopeSamples (bool ringStageScope, const juce::
         for (int channel = 0; channel < channels; ++channel)
             sum += buffer.getSample (channel, startSample + j);
 
-        scopeBuffers[ring][position].store (juce::jlimit (-1.5f, 1.5f, sum / divisor), std::memory_order_relaxed);
+        // A NaN (a broken input sample) would pass the clamp and reach the editor's drawing code.
+        const float point = sum / divisor;
+        scopeBuffers[ring][position].store (std::isnan (point) ? 0.0f : juce::jlimit (-1.5f, 1.5f, point), std::memory_order_relaxed);
         position = (position + 1) % scopeSize;
     }
 

@@ -208,6 +208,7 @@ void BrimvaleAudioProcessor::cacheParameterPointers()
     {
         destinationParameters[(size_t) d] = apvts.getParameter (ParameterIds::modulationDestinationIds[(size_t) d]);
         destinationValues[(size_t) d] = apvts.getRawParameterValue (ParameterIds::modulationDestinationIds[(size_t) d]);
+        destinationRanges[(size_t) d].attach (destinationParameters[(size_t) d]);
     }
 
     for (int n = 0; n < numGenerators; ++n)

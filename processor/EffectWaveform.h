@@ -17,6 +17,7 @@ namespace EffectMath
 {
 inline constexpr float twoPi = 6.2831855f;
 inline constexpr float halfPi = 1.5707964f;
+inline constexpr double fourLog2E = 5.770780163555854; // e^(4t) = 2^(4 log2(e) t)
 
 /** floor() for the oscillator positions, as a 64-bit cycle number (|x| < 2^62). Avoids a libm
     call on targets without a rounding instruction. */
@@ -87,20 +88,23 @@ inline float sineOfCycleFast (float phase) noexcept
     return sineOfUnitCycle (phase - whole);     // phase - floor (phase) is exact here
 }
 
-/** tanh (x) within 2e-7 absolute and 5e-7 relative (so quiet signals keep their detail), for
-    every float; NaN passes through. Built on expm1 so small inputs suffer no cancellation, with
-    no branch so that loops over it vectorise; the library tanh dominated the stages' cost. */
-inline float tanhFast (float x) noexcept
+/** tanh (x) as a quotient: tanh (x) = numerator / denominator, with numerator = sign (x) (e^(2|x|) - 1)
+    and denominator = e^(2|x|) + 1 (so 2 <= denominator). Callers that divide the result again fold
+    that division into this one; tanhFast below is the plain quotient. */
+struct TanhQuotient
 {
-    // Clamp, sign and NaN pass-through on the bit pattern: integer selects stay branch-free
-    // (floating-point compares would keep the compiler from if-converting the loop).
-    int32_t xBits;
-    std::memcpy (&xBits, &x, sizeof (xBits));
-    const int32_t magnitudeBits = xBits & 0x7FFFFFFF;
-    constexpr int32_t tenBits = 0x41200000;                     // 10.0f; tanh(10) rounds to 1 in float
-    const int32_t clampedBits = magnitudeBits < tenBits ? magnitudeBits : tenBits;
-    float a;
-    std::memcpy (&a, &clampedBits, sizeof (a));
+    float numerator;
+    float denominator;
+};
+
+/** The fast tanh's core: e^(2|x|) - 1 from a rounded power of two and a polynomial (expm1, so small
+    inputs suffer no cancellation), all in floating-point operations with no branch, so that loops
+    over it vectorise and a chain of them (the ring stage's feedback path) waits on no move between
+    the integer and floating-point units. |x| is clamped to 10 (tanh (10) rounds to 1 in float);
+    NaN propagates through the arithmetic. */
+inline TanhQuotient tanhFastQuotient (float x) noexcept
+{
+    const auto a = std::min (std::abs (x), 10.0f);              // std::min keeps a NaN
 
     const auto z = a * 2.8853900817779268f;                     // 2a log2(e), 0..28.9
     constexpr float roundingBias = 12582912.0f;                 // 1.5 * 2^23: rounds z to an integer k
@@ -122,25 +126,64 @@ inline float tanhFast (float x) noexcept
     const auto p46 = p45 + u2 * 1.9841270e-4f;
     const auto q = u * (p03 + u4 * p46);
     const auto expMinusOne = scale * q + (scale - 1.0f);
-    const auto magnitude = expMinusOne / (expMinusOne + 2.0f);
+    return { std::copysign (expMinusOne, x), expMinusOne + 2.0f };
+}
 
-    int32_t resultBits;
-    std::memcpy (&resultBits, &magnitude, sizeof (resultBits));
-    resultBits |= xBits & std::numeric_limits<int32_t>::min(); // the sign bit
-    const int32_t nanMask = -static_cast<int32_t> (magnitudeBits > 0x7F800000);
-    resultBits = (xBits & nanMask) | (resultBits & ~nanMask);
-    float result;
-    std::memcpy (&result, &resultBits, sizeof (result));
-    return result;
+/** tanh (x) within 2e-7 absolute and 5e-7 relative (so quiet signals keep their detail), for
+    every float; NaN passes through. The library tanh dominated the stages' cost. */
+inline float tanhFast (float x) noexcept
+{
+    const auto quotient = tanhFastQuotient (x);
+    return quotient.numerator / quotient.denominator;
+}
+
+/** 2^x rounded to float, for any x: the double-precision core is within 6e-9 relative, so the
+    result is the correctly rounded one or its neighbour (the library powf is within half an ulp).
+    NaN passes through; results beyond float's range become 0 or infinity. Replaces powf and expf
+    on the stages' per-sample and per-change paths (spread, fine tune, drive, exponential wave). */
+inline float exp2Fast (double x) noexcept
+{
+    // std::max / std::min keep their first argument when a comparison fails, so NaN survives.
+    const auto clamped = std::min (std::max (x, -400.0), 400.0);
+
+    // Split x = k + f with k the nearest integer and |f| <= 0.5: adding 1.5 * 2^52 rounds to an
+    // integer, which then sits in the low mantissa bits.
+    constexpr double roundingBias = 6755399441055744.0;
+    const auto biased = clamped + roundingBias;
+    const auto k = biased - roundingBias;
+    int64_t biasedBits;
+    std::memcpy (&biasedBits, &biased, sizeof (biasedBits));
+    const auto exponent = static_cast<int64_t> (static_cast<int32_t> (biasedBits & 0xFFFFFFFF));
+    const auto scaleBits = static_cast<uint64_t> (exponent + 1023) << 52;    // 2^k as a double
+    double scale;
+    std::memcpy (&scale, &scaleBits, sizeof (scale));
+
+    // e^u for |u| <= ln(2) / 2: Taylor series to the 7th power (truncation below 6e-9), Estrin's order.
+    const auto u = (clamped - k) * 0.6931471805599453;
+    const auto u2 = u * u;
+    const auto u4 = u2 * u2;
+    const auto p01 = 1.0 + u;
+    const auto p23 = 0.5 + u * (1.0 / 6.0);
+    const auto p45 = 1.0 / 24.0 + u * (1.0 / 120.0);
+    const auto p67 = 1.0 / 720.0 + u * (1.0 / 5040.0);
+    const auto p03 = p01 + u2 * p23;
+    const auto p47 = p45 + u2 * p67;
+    return static_cast<float> (scale * (p03 + u4 * p47));
+}
+
+/** 2^(cents / 1200), the frequency ratio of an interval in cents. */
+inline float centsToRatio (float cents) noexcept
+{
+    return exp2Fast (static_cast<double> (cents) * (1.0 / 1200.0));
 }
 } // namespace EffectMath
 
-/** Moves an oscillator on by one sample at frequencyHz, keeping the fraction in [0, 1) and
-    counting completed cycles, which the random shapes use as their cycle numbers. */
-inline void advanceOscillatorPhase (double& phaseFraction, int64_t& cycleCount,
-                                    float frequencyHz, double sampleRate) noexcept
+/** Moves an oscillator on by one sample of `increment` cycles (frequency / sample rate), keeping
+    the fraction in [0, 1) and counting completed cycles, which the random shapes use as their
+    cycle numbers. A run at a steady frequency computes the increment once. */
+inline void advanceOscillatorPhaseBy (double& phaseFraction, int64_t& cycleCount, double increment) noexcept
 {
-    phaseFraction += static_cast<double> (frequencyHz) / sampleRate;
+    phaseFraction += increment;
 
     // floor (phaseFraction) is non-zero exactly when the fraction left [0, 1); testing that first
     // keeps the float-to-integer round trip off the per-sample path.
@@ -150,6 +193,13 @@ inline void advanceOscillatorPhase (double& phaseFraction, int64_t& cycleCount,
         cycleCount += completed;
         phaseFraction -= static_cast<double> (completed);
     }
+}
+
+/** Moves an oscillator on by one sample at frequencyHz (the division in double precision). */
+inline void advanceOscillatorPhase (double& phaseFraction, int64_t& cycleCount,
+                                    float frequencyHz, double sampleRate) noexcept
+{
+    advanceOscillatorPhaseBy (phaseFraction, cycleCount, static_cast<double> (frequencyHz) / sampleRate);
 }
 
 /** sin (2 pi phase), phase in cycles, single precision. */
@@ -216,7 +266,7 @@ inline float shapeValue (float t, [[maybe_unused]] float from, [[maybe_unused]] 
     if constexpr (shape == EffectWaveform::pulse25)       return t < 0.25f ? 1.0f : -1.0f;
     if constexpr (shape == EffectWaveform::halfSine)      return 2.0f * std::max (sineOfUnitCycle (t), 0.0f) - 1.0f;
     if constexpr (shape == EffectWaveform::absoluteSine)  return 2.0f * std::abs (sineOfUnitCycle (t)) - 1.0f;
-    if constexpr (shape == EffectWaveform::exponential)   return 2.0f * (std::exp (4.0f * t) - 1.0f) / (std::exp (4.0f) - 1.0f) - 1.0f;
+    if constexpr (shape == EffectWaveform::exponential)   return 2.0f * (exp2Fast (static_cast<double> (t) * fourLog2E) - 1.0f) / (std::exp (4.0f) - 1.0f) - 1.0f;
     if constexpr (shape == EffectWaveform::sampleAndHold) return from;
     if constexpr (shape == EffectWaveform::smoothRandom)  return smoothRandomBlend (from, to, t);
 }
@@ -351,18 +401,19 @@ inline void fillEffectWaveformValues (int waveform, const double* positions, int
     }
 }
 
-/** Equal-power wet gain sin (mix pi/2), mix clamped to 0..1 (NaN counts as 0). */
+/** Equal-power wet gain sin (mix pi/2), mix clamped to 0..1 (NaN counts as 0). The angle is a
+    quarter cycle at most, so the fast quarter-cycle sine serves it directly. */
 inline float getEqualPowerWetGain (float mix) noexcept
 {
     const auto m = mix > 0.0f ? std::min (mix, 1.0f) : 0.0f;
-    return std::sin (m * EffectMath::halfPi);
+    return EffectMath::sineOfQuarterCycle (0.25f * m);
 }
 
-/** Equal-power dry gain cos (mix pi/2), mix clamped to 0..1 (NaN counts as 0). */
+/** Equal-power dry gain cos (mix pi/2) = sin ((1 - mix) pi/2), mix clamped to 0..1 (NaN counts as 0). */
 inline float getEqualPowerDryGain (float mix) noexcept
 {
     const auto m = mix > 0.0f ? std::min (mix, 1.0f) : 0.0f;
-    return std::cos (m * EffectMath::halfPi);
+    return EffectMath::sineOfQuarterCycle (0.25f * (1.0f - m));
 }
 
 /** The Shape control's waveshaper: tanh (gain x) / tanh (gain) with gain 1..8, bypassed at 0.
@@ -389,7 +440,7 @@ struct TanhShaper
             const auto a = amount > 0.0f ? std::min (amount, 1.0f) : 0.0f; // NaN shapes nothing
             bypassed = a <= 0.0001f;
             gain = 7.0f * a + 1.0f;
-            normaliser = std::max (std::tanh (gain), 0.001f);
+            normaliser = std::max (EffectMath::tanhFast (gain), 0.001f); // per sample while the shape ramps
         }
     }
 
@@ -422,8 +473,9 @@ struct SpreadRatioCache
         if (! (spreadCents == lastSpreadCents))
         {
             lastSpreadCents = spreadCents;
-            lowerRatio = std::pow (2.0f, -0.5f * spreadCents / 1200.0f);
-            upperRatio = std::pow (2.0f, 0.5f * spreadCents / 1200.0f);
+            // Per sample while the spread ramps, hence the fast exponential.
+            lowerRatio = EffectMath::centsToRatio (-0.5f * spreadCents);
+            upperRatio = EffectMath::centsToRatio (0.5f * spreadCents);
         }
     }
 };
@@ -439,14 +491,26 @@ struct DriveSaturation
 
     explicit DriveSaturation (float driveDb) noexcept
     {
-        gain = driveDb > -100.0f ? std::pow (10.0f, driveDb * 0.05f) : 0.0f;
+        // 10^(dB / 20) = 2^(dB log2(10) / 20); modulated drive refreshes this every sub-block.
+        gain = driveDb > -100.0f ? EffectMath::exp2Fast (static_cast<double> (driveDb) * 0.16609640474436813) : 0.0f;
         active = driveDb > 0.001f;
-        normaliser = active ? std::max (std::tanh (gain), 0.001f) : 1.0f;
+        normaliser = active ? std::max (EffectMath::tanhFast (gain), 0.001f) : 1.0f;
     }
 
     float apply (float x) const noexcept
     {
         return active ? EffectMath::tanhFast (gain * x) / normaliser : x;
+    }
+
+    /** factor x apply (x), with the normaliser and the tanh sharing one division: the ring stage's
+        feedback path waits on every operation here, sample after sample. */
+    float applyScaled (float x, float factor) const noexcept
+    {
+        if (! active)
+            return factor * x;
+
+        const auto quotient = EffectMath::tanhFastQuotient (gain * x);
+        return (factor * quotient.numerator) / (quotient.denominator * normaliser);
     }
 
     /** destination[i] = apply (source[i]) over a run, as one loop the compiler can vectorise. */
@@ -482,7 +546,7 @@ struct SteppedControlCache
         if (! (fineCents == lastFineCents))
         {
             lastFineCents = fineCents;
-            fineRatio = std::pow (2.0f, fineCents / 1200.0f);
+            fineRatio = EffectMath::centsToRatio (fineCents);
         }
 
         return fineRatio;

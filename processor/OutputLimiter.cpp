@@ -1,5 +1,6 @@
 #include "OutputLimiter.h"
 
+#include "EffectWaveform.h" // EffectMath::tanhFast: the library tanh per sample dominated these modes
 #include "ParameterIds.h"
 
 #include <algorithm>
@@ -27,15 +28,29 @@ inline float shapeOutput (float x, float gain) noexcept
         if (! (magnitude > softClipKnee))
             return x;
 
-        const auto shaped = softClipKnee + softClipRange * std::tanh ((magnitude - softClipKnee) / softClipRange);
+        const auto shaped = softClipKnee + softClipRange * EffectMath::tanhFast ((magnitude - softClipKnee) / softClipRange);
         return x < 0.0f ? -shaped : shaped;
     }
     else if constexpr (mode == LimiterMode::hardClip)
         return clampToCeiling (x);
     else if constexpr (mode == LimiterMode::saturate)
-        return OutputLimiter::ceiling * std::tanh (x / OutputLimiter::ceiling);
+        return OutputLimiter::ceiling * EffectMath::tanhFast (x / OutputLimiter::ceiling);
     else
         return x;
+}
+
+// Every mode but "Limiter Off" promises the ceiling. A NaN (a broken input sample, or an
+// infinite one times a zero gain) fails every comparison and would slip through the clamps,
+// so it leaves as silence; every other value is exactly what the mode's shape gives.
+template <LimiterMode mode>
+inline float shapeBoundedOutput (float x, float gain) noexcept
+{
+    const auto y = shapeOutput<mode> (x, gain);
+
+    if constexpr (mode == LimiterMode::off)
+        return y;
+    else
+        return std::isnan (y) ? 0.0f : y;
 }
 } // namespace
 
@@ -223,7 +238,7 @@ void OutputLimiter::processSamples (float* const* channels, int numProcessed, in
         const auto readIndex = (write - lookAhead) & mask;
 
         for (int ch = 0; ch < numProcessed; ++ch)
-            channels[ch][i] = shapeOutput<mode> (rings[ch][readIndex], average);
+            channels[ch][i] = shapeBoundedOutput<mode> (rings[ch][readIndex], average);
 
         write = (write + 1) & mask;
     }

@@ -1,8 +1,11 @@
 #include "PluginStateXml.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <string_view>
+#include <vector>
 
 namespace
 {
@@ -56,13 +59,17 @@ bool skipEntity (const char*& p) noexcept
 }
 
 // After '<' of a start tag: name, attributes, then '>' or "/>".
-bool skipStartTag (const char*& p, bool& selfClosing) noexcept
+// A repeated attribute name is an error, as in any XML reader: the framework would keep both,
+// reading the first back but writing the last, so the state would change on its own round trip.
+bool skipStartTag (const char*& p, bool& selfClosing)
 {
     if (! isNameChar (*p))
         return false;
 
     while (isNameChar (*p))
         ++p;
+
+    std::vector<std::string_view> attributeNames;
 
     for (;;)
     {
@@ -86,8 +93,17 @@ bool skipStartTag (const char*& p, bool& selfClosing) noexcept
         if (! isNameChar (*p))
             return false;
 
+        const auto* nameStart = p;
+
         while (isNameChar (*p))
             ++p;
+
+        const std::string_view name (nameStart, (size_t) (p - nameStart));
+
+        if (std::find (attributeNames.begin(), attributeNames.end(), name) != attributeNames.end())
+            return false;
+
+        attributeNames.push_back (name);
 
         while (isBlank (*p))
             ++p;

@@ -28,7 +28,7 @@ std::unique_ptr<juce::XmlElement> parse (const void* data, int sizeInBytes);
 /** True when the text is a single document element whose structure the framework's parser
     reads the way a plain XML reader would: no DOCTYPE, no declarations other than comments,
     processing instructions and CDATA, entities of letters, digits and '#' only, and no more
-    than maxDepth nested elements. */
+    than maxDepth nested elements, and no attribute named twice in one element. */
 bool isPlainDocument (const juce::String& text, int maxDepth);
 
 /** True when the text is a finite decimal number (optional blanks, sign, digits, fraction,

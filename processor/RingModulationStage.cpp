@@ -78,6 +78,26 @@ void RingModulationStage::process (juce::AudioBuffer<float>& buffer, int startSa
     float* channelData[2] { buffer.getWritePointer (0, startSample),
                             numChannels > 1 ? buffer.getWritePointer (1, startSample) : nullptr };
 
+    // The running state is worked on in local copies and stored back at the end: the compiler can
+    // then keep it in registers, where members would be reloaded after every store to the audio
+    // (which, as far as it knows, might alias them).
+    auto frequencyRamp = frequencySmoother;
+    auto feedbackRamp = feedbackSmoother;
+    auto shapeRamp = shapeSmoother;
+    auto spreadRamp = spreadSmoother;
+    auto runShaper = shaper;
+    auto runSpread = spread;
+    double phase[2] { phaseFraction[0], phaseFraction[1] };
+    int64_t cycles[2] { cycleCount[0], cycleCount[1] };
+    float memory[2] { feedbackMemory[0], feedbackMemory[1] };
+    const auto rate = sampleRate;
+
+    const auto channelFrequency = [fineRatio, maximumHz] (float frequency, float spreadRatio)
+    {
+        const auto channelHz = frequency * fineRatio * spreadRatio;
+        return channelHz < minimumChannelHz ? minimumChannelHz : std::min (maximumHz, channelHz);
+    };
+
     // Each sample is computed exactly as one pass through the stage would, but in short runs of
     // separate loops: the oscillator bookkeeping, the carrier shapes and the waveshaper have no
     // dependence from one sample to the next, so the CPU overlaps their long arithmetic chains
@@ -96,24 +116,50 @@ void RingModulationStage::process (juce::AudioBuffer<float>& buffer, int startSa
         auto feedbackIsOff = true;
         auto shapeIsSteady = true;
 
-        // Ramps, per-channel frequencies and oscillator positions, in the stage's per-sample order.
-        for (int i = 0; i < count; ++i)
+        if (! (frequencyRamp.isSmoothing() || feedbackRamp.isSmoothing() || shapeRamp.isSmoothing() || spreadRamp.isSmoothing()))
         {
-            const auto frequency = frequencySmoother.getNextValue();
-            feedbackAmounts[i] = feedbackSmoother.getNextValue();
-            shapeAmounts[i] = shapeSmoother.getNextValue();
-            spread.update (spreadSmoother.getNextValue());
-            feedbackIsOff = feedbackIsOff && feedbackAmounts[i] == 0.0f;
-            shapeIsSteady = shapeIsSteady && shapeAmounts[i] == shapeAmounts[0];
+            // No ramp is moving: every sample of the run sees the same values (a ramp at rest returns
+            // its target without changing), so they and the phase increments are computed once.
+            const auto frequency = frequencyRamp.getNextValue();
+            const auto feedbackAmount = feedbackRamp.getNextValue();
+            const auto shapeAmount = shapeRamp.getNextValue();
+            runSpread.update (spreadRamp.getNextValue());
+            const float spreadRatios[2] { runSpread.lowerRatio, runSpread.upperRatio };
 
-            const float spreadRatios[2] { spread.lowerRatio, spread.upperRatio };
+            std::fill (feedbackAmounts, feedbackAmounts + count, feedbackAmount);
+            std::fill (shapeAmounts, shapeAmounts + count, shapeAmount);
+            feedbackIsOff = feedbackAmount == 0.0f;
 
             for (int channel = 0; channel < numChannels; ++channel)
             {
-                auto channelHz = frequency * fineRatio * spreadRatios[channel];
-                channelHz = channelHz < minimumChannelHz ? minimumChannelHz : std::min (maximumHz, channelHz);
-                positions[channel][i] = static_cast<double> (cycleCount[channel]) + phaseFraction[channel] + phaseOffsets[channel];
-                advanceOscillatorPhase (phaseFraction[channel], cycleCount[channel], channelHz, sampleRate);
+                const auto increment = static_cast<double> (channelFrequency (frequency, spreadRatios[channel])) / rate;
+
+                for (int i = 0; i < count; ++i)
+                {
+                    positions[channel][i] = static_cast<double> (cycles[channel]) + phase[channel] + phaseOffsets[channel];
+                    advanceOscillatorPhaseBy (phase[channel], cycles[channel], increment);
+                }
+            }
+        }
+        else
+        {
+            // Ramps, per-channel frequencies and oscillator positions, in the stage's per-sample order.
+            for (int i = 0; i < count; ++i)
+            {
+                const auto frequency = frequencyRamp.getNextValue();
+                feedbackAmounts[i] = feedbackRamp.getNextValue();
+                shapeAmounts[i] = shapeRamp.getNextValue();
+                runSpread.update (spreadRamp.getNextValue());
+                feedbackIsOff = feedbackIsOff && feedbackAmounts[i] == 0.0f;
+                shapeIsSteady = shapeIsSteady && shapeAmounts[i] == shapeAmounts[0];
+
+                const float spreadRatios[2] { runSpread.lowerRatio, runSpread.upperRatio };
+
+                for (int channel = 0; channel < numChannels; ++channel)
+                {
+                    positions[channel][i] = static_cast<double> (cycles[channel]) + phase[channel] + phaseOffsets[channel];
+                    advanceOscillatorPhase (phase[channel], cycles[channel], channelFrequency (frequency, spreadRatios[channel]), rate);
+                }
             }
         }
 
@@ -122,19 +168,19 @@ void RingModulationStage::process (juce::AudioBuffer<float>& buffer, int startSa
 
         if (shapeIsSteady)
         {
-            shaper.setAmount (shapeAmounts[0]);
+            runShaper.setAmount (shapeAmounts[0]);
 
             for (int channel = 0; channel < numChannels; ++channel)
-                shaper.applyToRun (carriers[channel], count);
+                runShaper.applyToRun (carriers[channel], count);
         }
         else
         {
             for (int i = 0; i < count; ++i)
             {
-                shaper.setAmount (shapeAmounts[i]);
+                runShaper.setAmount (shapeAmounts[i]);
 
                 for (int channel = 0; channel < numChannels; ++channel)
-                    carriers[channel][i] = shaper.apply (carriers[channel][i]);
+                    carriers[channel][i] = runShaper.apply (carriers[channel][i]);
             }
         }
 
@@ -150,7 +196,7 @@ void RingModulationStage::process (juce::AudioBuffer<float>& buffer, int startSa
                 for (int i = 0; i < count; ++i)
                     wet[channel][i] = carriers[channel][i] * driven[channel][i];
 
-                feedbackMemory[channel] = clampFeedbackMemory (wet[channel][count - 1]);
+                memory[channel] = clampFeedbackMemory (wet[channel][count - 1]);
             }
         }
         else
@@ -160,8 +206,8 @@ void RingModulationStage::process (juce::AudioBuffer<float>& buffer, int startSa
                 for (int channel = 0; channel < numChannels; ++channel)
                 {
                     const auto input = channelData[channel][runStart + i];
-                    wet[channel][i] = carriers[channel][i] * drive.apply (feedbackAmounts[i] * feedbackMemory[channel] + input);
-                    feedbackMemory[channel] = clampFeedbackMemory (wet[channel][i]);
+                    wet[channel][i] = drive.applyScaled (feedbackAmounts[i] * memory[channel] + input, carriers[channel][i]);
+                    memory[channel] = clampFeedbackMemory (wet[channel][i]);
                 }
             }
         }
@@ -182,5 +228,19 @@ void RingModulationStage::process (juce::AudioBuffer<float>& buffer, int startSa
                 sample = wetGain * wet[channel][i] + dryGain * sample;
             }
         }
+    }
+
+    frequencySmoother = frequencyRamp;
+    feedbackSmoother = feedbackRamp;
+    shapeSmoother = shapeRamp;
+    spreadSmoother = spreadRamp;
+    shaper = runShaper;
+    spread = runSpread;
+
+    for (int channel = 0; channel < 2; ++channel)
+    {
+        phaseFraction[channel] = phase[channel];
+        cycleCount[channel] = cycles[channel];
+        feedbackMemory[channel] = memory[channel];
     }
 }

@@ -8,11 +8,25 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 jobs="$(nproc)"
-build="$root/build"
+build="${BRIMVALE_BUILD_ROOT:-$root/build}" # the three build trees go below this
 
 "$root/scripts/install-deps.sh"
 
-step() { echo; echo "=== $* ($(date +%T))"; }
+# Each stage's wall time, printed at the end (the whole run should stay well under 45 minutes).
+timings=()
+stageName=""
+stageStart=$SECONDS
+endStage() { [ -z "$stageName" ] || timings+=("$(printf '%6ds  %s' $((SECONDS - stageStart)) "$stageName")"); }
+step() { endStage; stageName="$*"; stageStart=$SECONDS; echo; echo "=== $* ($(date +%T))"; }
+finish() {
+    local status=$?
+    endStage
+    echo
+    if [ "$status" -eq 0 ]; then echo "=== All tests passed ($(date +%T)); stage times:"; else echo "=== FAILED ($(date +%T)); stage times:"; fi
+    [ ${#timings[@]} -eq 0 ] || printf '%s\n' "${timings[@]}"
+    printf '%6ds  total\n' "$SECONDS"
+}
+trap finish EXIT
 
 step "Release build"
 "$root/scripts/build.sh" "$build/release"
@@ -40,4 +54,3 @@ export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/
 ctest --test-dir "$build/tsan" --output-on-failure --parallel "$jobs" -L concurrency
 unset TSAN_OPTIONS
 
-step "All tests passed"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace
@@ -313,4 +314,105 @@ TEST (EffectWaveformTest, PhaseAccumulatorCountsCycles)
     advanceOscillatorPhase (fraction, cycles, 3.5f, 1.0);
     EXPECT_EQ (cycles, 13);
     EXPECT_NEAR (fraction, 0.5, 1.0e-9);
+}
+
+TEST (EffectWaveformTest, FastExp2IsAccurateEverywhere)
+{
+    // Every argument its callers can pass (spread and fine tune within +-1/12, drive from -17 to
+    // +2, the exponential wave 0..5.8) and well beyond; at most one float ulp from the exact value.
+    double worstRelative = 0.0;
+
+    for (int i = 0; i <= 4000000; ++i)
+    {
+        const auto x = -40.0 + 60.0 * static_cast<double> (i) / 4000000.0;
+        const auto exact = std::exp2 (x);
+        worstRelative = std::max (worstRelative, std::abs (EffectMath::exp2Fast (x) - exact) / exact);
+    }
+
+    EXPECT_LT (worstRelative, 1.2e-7);
+
+    for (int k = -126; k <= 127; ++k)
+        ASSERT_EQ (EffectMath::exp2Fast (k), std::ldexp (1.0f, k)) << k; // powers of two exactly, 1 included
+
+    EXPECT_EQ (EffectMath::exp2Fast (-1000.0), 0.0f);
+    EXPECT_EQ (EffectMath::exp2Fast (1000.0), std::numeric_limits<float>::infinity());
+    EXPECT_TRUE (std::isnan (EffectMath::exp2Fast (std::numeric_limits<double>::quiet_NaN())));
+}
+
+TEST (EffectWaveformTest, ControlDerivedValuesStayWithinAMillionthOfTheExactMath)
+{
+    // Each place that uses a fast transcendental, over the whole domain it sees, against the
+    // formula evaluated in double with the library functions.
+    struct Site
+    {
+        const char* name;
+        double low, high;
+        std::function<double (double)> fast, exact;
+    };
+
+    const auto shaped = [] (double amount, double x)
+    {
+        TanhShaper shaper;
+        return (double) shaper.processSample ((float) x, (float) amount);
+    };
+    const auto exactShaped = [] (double amount, double x)
+    {
+        const auto gain = 7.0 * amount + 1.0;
+        return amount <= 0.0001 ? x : std::tanh (gain * x) / std::tanh (gain);
+    };
+
+    const Site sites[] {
+        { "spread lower ratio", 0.0, 100.0,
+          [] (double s) { SpreadRatioCache c; c.update ((float) s); return (double) c.lowerRatio; },
+          [] (double s) { return std::exp2 (-0.5 * s / 1200.0); } },
+        { "spread upper ratio", 0.0, 100.0,
+          [] (double s) { SpreadRatioCache c; c.update ((float) s); return (double) c.upperRatio; },
+          [] (double s) { return std::exp2 (0.5 * s / 1200.0); } },
+        { "fine ratio", -100.0, 100.0,
+          [] (double cents) { SteppedControlCache c; return (double) c.getFineRatio ((float) cents); },
+          [] (double cents) { return std::exp2 (cents / 1200.0); } },
+        { "drive gain", -99.0, 12.0,
+          [] (double db) { return (double) DriveSaturation ((float) db).gain; },
+          [] (double db) { return std::pow (10.0, db / 20.0); } },
+        { "drive of a full-scale sine peak", 0.01, 12.0,
+          [] (double db) { return (double) DriveSaturation ((float) db).apply (0.8f); },
+          [] (double db) { const auto g = std::pow (10.0, db / 20.0); return std::tanh (g * 0.8) / std::tanh (g); } },
+        { "drive times a carrier of -0.7 (the feedback path)", 0.01, 12.0,
+          [] (double db) { return (double) DriveSaturation ((float) db).applyScaled (0.8f, -0.7f); },
+          [] (double db) { const auto g = std::pow (10.0, db / 20.0); return -0.7 * std::tanh (g * 0.8) / std::tanh (g); } },
+        { "shaper at a carrier of 0.6", 0.0, 1.0,
+          [shaped] (double a) { return shaped (a, 0.6); }, [exactShaped] (double a) { return exactShaped (a, 0.6); } },
+        { "shaper at a carrier of -0.05", 0.0, 1.0,
+          [shaped] (double a) { return shaped (a, -0.05); }, [exactShaped] (double a) { return exactShaped (a, -0.05); } },
+        { "equal-power wet gain", 0.0, 1.0,
+          [] (double m) { return (double) getEqualPowerWetGain ((float) m); },
+          [] (double m) { return std::sin ((double) (float) m * exactPi / 2.0); } },
+        { "equal-power dry gain", 0.0, 1.0,
+          [] (double m) { return (double) getEqualPowerDryGain ((float) m); },
+          [] (double m) { return std::cos ((double) (float) m * exactPi / 2.0); } },
+        { "exponential wave", 0.0, 0.9999999,
+          [] (double t) { return (double) getEffectWaveformValue (exponential, t, 0, ringSeed); },
+          [] (double t) { const auto f = (double) (float) t; return 2.0 * std::expm1 (4.0 * f) / std::expm1 (4.0) - 1.0; } },
+    };
+
+    constexpr int steps = 200000;
+
+    for (const auto& site : sites)
+    {
+        double worst = 0.0;
+
+        for (int i = 0; i <= steps; ++i)
+        {
+            const auto v = site.low + (site.high - site.low) * (double) i / (double) steps;
+            worst = std::max (worst, std::abs (site.fast (v) - site.exact (v)));
+        }
+
+        EXPECT_LT (worst, 1.0e-6) << site.name;
+    }
+
+    // The end points the stages rely on are exact.
+    EXPECT_EQ (getEqualPowerWetGain (1.0f), 1.0f);
+    EXPECT_EQ (getEqualPowerDryGain (1.0f), 0.0f);
+    EXPECT_EQ (EffectMath::centsToRatio (0.0f), 1.0f);
+    EXPECT_EQ (getEffectWaveformValue (exponential, 0.0, 0, ringSeed), -1.0f);
 }

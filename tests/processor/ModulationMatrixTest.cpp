@@ -164,8 +164,12 @@ TEST (ModulationMatrix, RowsAddInOrderClampAfterEachRowAndReachTheStage)
         EXPECT_EQ (maxDifference (modulatedOutput, directOutput), 0.0f);
 
         for (int d = 0; d < P::numDestinations; ++d)
+        {
             if (d != ringMixDestination - 1)
+            {
                 EXPECT_EQ (Access::publishedDestinationValue (*modulated, d), -1.0f) << "destination " << d;
+            }
+        }
     }
 }
 
@@ -205,9 +209,10 @@ TEST (ModulationMatrix, ModulatedValuesAreSnappedAfterTheSkewedMapping)
         setPlain (*direct, id::ringPhase, 59.9f);
         EXPECT_EQ (maxDifference (modulatedOutput, run (*direct, 127)), 0.0f);
 
-        auto unsnapped = makeProcessor();
-        setPlain (*unsnapped, id::ringPhase, 60.0f);
-        EXPECT_GT (maxDifference (modulatedOutput, run (*unsnapped, 127)), 1.0e-5f) << "the phase must reach the carrier";
+        // The next step up is audible, so a phase off the grid would be too.
+        auto nextStep = makeProcessor();
+        setPlain (*nextStep, id::ringPhase, 60.0f);
+        EXPECT_GT (maxDifference (modulatedOutput, run (*nextStep, 127)), 1.0e-5f);
     }
 }
 
@@ -344,7 +349,7 @@ TEST (ModulationMatrix, ScopeRingKeepsTheLatest128PointsOldestFirst)
 TEST (ModulationMatrix, PrepareClearsTheScopeRings)
 {
     auto p = makeProcessor();
-    run (*p, -1, 4);
+    run (*p, -1, 3); // 96 points: the ring holds data and its position is off 0
     ASSERT_NE (scope (*p, true)[127], 0.0f);
     ASSERT_NE (Access::scopeWritePosition (*p, 1), 0);
 

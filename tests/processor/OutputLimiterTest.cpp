@@ -400,11 +400,15 @@ TEST (OutputLimiterTest, NonFiniteInputDoesNotPoisonTheGainState)
 
     EXPECT_LT (output[0][(size_t) (nanIndex + lookAhead - 1)], 0.4f);
 
+    // The ceiling holds even for the broken samples: the NaN leaves as silence, the infinite
+    // sample times its zero gain at most at the ceiling.
     for (int i = 0; i < length; ++i)
     {
-        ASSERT_EQ (std::isfinite (output[0][(size_t) i]), i != infinityIndex + lookAhead) << i;
-        ASSERT_EQ (std::isfinite (output[1][(size_t) i]), i != nanIndex + lookAhead) << i;
+        ASSERT_LE (std::abs (output[0][(size_t) i]), OutputLimiter::ceiling) << i;
+        ASSERT_LE (std::abs (output[1][(size_t) i]), OutputLimiter::ceiling) << i;
     }
+
+    EXPECT_EQ (output[1][(size_t) (nanIndex + lookAhead)], 0.0f);
 
     EXPECT_TRUE (std::isfinite (limiter.averageSum));
     EXPECT_NEAR (output[0].back(), 0.5f, 1.0e-3f);
@@ -458,5 +462,39 @@ TEST (OutputLimiterTest, InactiveCallsLeaveAudioAndStateUntouched)
         EXPECT_EQ (limiter.averageWindowLength, before.averageWindowLength);
         EXPECT_EQ (limiter.smoothedGain, before.smoothedGain);
         EXPECT_EQ (limiter.lastMode, before.lastMode);
+    }
+}
+
+TEST (OutputLimiterTest, ClipCurvesStayWithinAMillionthOfTheirFormulasEverywhere)
+{
+    // The clip modes use the fast tanh; over every input level, quiet to far beyond full scale,
+    // their output keeps to the curves evaluated in double with the library tanh.
+    const struct { int mode; std::function<double (double)> curve; } cases[] = {
+        { saturateMode, [] (double x) { return (double) ceiling * std::tanh (x / (double) ceiling); } },
+        { softClipMode, [] (double x)
+          {
+              const double knee = 0.57963, range = 0.38642;
+              const auto magnitude = std::abs (x);
+              const auto shaped = magnitude <= knee ? magnitude : knee + range * std::tanh ((magnitude - knee) / range);
+              return x < 0.0 ? -shaped : shaped;
+          } },
+    };
+
+    constexpr int length = 240000;
+    const auto level = [] (int channel, int i) { return (channel == 0 ? 1.0f : -1.0f) * (-12.0f + 24.0f * (float) i / (float) length); };
+
+    for (const auto& c : cases)
+    {
+        OutputLimiter limiter;
+        limiter.prepare (48000.0, 2);
+        const auto lookAhead = limiter.getLookAheadSamples();
+        const auto output = runLimiter (limiter, stereo (length, level), 512, c.mode);
+        double worst = 0.0;
+
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = lookAhead; i < length; ++i)
+                worst = std::max (worst, std::abs (output[(size_t) ch][(size_t) i] - c.curve (level (ch, i - lookAhead))));
+
+        EXPECT_LT (worst, 1.0e-6) << "mode " << c.mode;
     }
 }

@@ -58,6 +58,7 @@ TEST_F (PresetTest, SavedPresetCarriesTheSoundButNotTheMappings)
     ParameterSnapshot::randomiseAwayFromDefaults (source, 11);
     source.setMidiCcMapping (3, currentMapping);
     source.getValueTreeState().state.setProperty ("uiWidth", 1100, nullptr);
+    source.getValueTreeState().state.appendChild (juce::ValueTree ("midiccmappings"), nullptr); // from an odd host state
 
     const auto file = root.getChildFile ("Bright.bvpreset");
     ASSERT_TRUE (source.savePresetFile (file));
@@ -67,12 +68,11 @@ TEST_F (PresetTest, SavedPresetCarriesTheSoundButNotTheMappings)
     EXPECT_EQ (xml->getTagName(), "PARAMETERS");
     EXPECT_EQ (xml->getIntAttribute ("brimStateVersion"), 2);
     EXPECT_EQ (xml->getIntAttribute ("uiWidth"), 1100);
-    EXPECT_EQ (xml->getChildByName ("MidiCcMappings"), nullptr);
-    EXPECT_EQ (xml->getNumChildElements(), 195);
+    EXPECT_EQ (xml->getNumChildElements(), 195); // the parameters only: no mapping container in any spelling
 
     // Saving is not editing: the mapping stays in force and in the state.
     EXPECT_EQ (source.getMidiCcMapping (3), currentMapping);
-    EXPECT_EQ (countMappingContainers (source.getValueTreeState().state), 1);
+    EXPECT_EQ (countMappingContainers (source.getValueTreeState().state), 2);
 
     BrimvaleAudioProcessor target;
     ASSERT_TRUE (target.loadPresetFile (file));

@@ -75,6 +75,7 @@ TEST (State, RoundTripRestoresEveryParameterAndMappingAndClearsHistory)
     const auto saved = saveState (source);
 
     BrimvaleAudioProcessor target;
+    target.setMidiCcMapping (7, { 1, 0, 9, false, true }); // replaced, not merged
     target.beginUndoTransaction ("Old");
     target.setParameterPlainValue (ParameterIds::amMix, 3.0f);
     flushUndoRecording (target);
@@ -85,7 +86,7 @@ TEST (State, RoundTripRestoresEveryParameterAndMappingAndClearsHistory)
     const auto changed = ParameterSnapshot::differences (ParameterSnapshot::take (source), ParameterSnapshot::take (target));
     EXPECT_TRUE (changed.isEmpty()) << changed.joinIntoString (", ");
     EXPECT_EQ (target.getMidiCcMapping (3), learnedMapping);
-    EXPECT_EQ (target.getMidiCcMapping (4), MidiCcMapping {});
+    EXPECT_EQ (target.getMidiCcMapping (7), MidiCcMapping {});
     EXPECT_TRUE (Access::dspResetPending (target));
 
     flushUndoRecording (target);

@@ -279,3 +279,20 @@ TEST (Undo, ChangesNotYetRecordedBelongToTheStepTheyWereMadeIn)
     EXPECT_TRUE (processor.redo());
     EXPECT_FLOAT_EQ (plainValue (processor, ParameterIds::amMix), 30.0f);
 }
+
+TEST (Undo, UndoAndRedoRebuildTheMappingSlotsFromTheTree)
+{
+    BrimvaleAudioProcessor processor;
+    const MidiCcMapping mapping { 74, 1, 0, false, true };
+
+    processor.beginUndoTransaction (UndoTransactionNames::midiLearn (ParameterIds::ringFrequency));
+    processor.setMidiCcMapping (2, mapping);
+    const int revision = processor.getMidiCcMappingRevision();
+
+    ASSERT_TRUE (processor.undo());
+    EXPECT_EQ (processor.getMidiCcMapping (2), MidiCcMapping {});
+    EXPECT_NE (processor.getMidiCcMappingRevision(), revision);
+
+    ASSERT_TRUE (processor.redo());
+    EXPECT_EQ (processor.getMidiCcMapping (2), mapping);
+}

@@ -6,7 +6,8 @@
 namespace TestPatches
 {
 /** Every matrix row routes a source to a destination, all twelve sources and all 22 destinations in use,
-    both stages at audio rate on the random waves with feedback, drive and spread, Transparent limiter. */
+    both stages at audio rate on the random waves with feedback, drive and spread, Transparent limiter,
+    and one learned controller. */
 inline void applyHeavyPatch (BrimvaleAudioProcessor& processor)
 {
     using P = BrimvaleAudioProcessor;
@@ -43,6 +44,9 @@ inline void applyHeavyPatch (BrimvaleAudioProcessor& processor)
         processor.setParameterPlainValue (P::makeMatrixParameterId (row, "Destination"), (float) (row % 22 + 1));
         processor.setParameterPlainValue (P::makeMatrixParameterId (row, "Depth"), row % 2 == 0 ? 30.0f : -25.0f);
     }
+
+    // A learned controller (74 on channel 1, no pickup) moves the ring frequency from the audio thread.
+    processor.setMidiCcMapping (0, { 74, 1, 0, false, false });
 }
 
 /** A block's worth of performance MIDI: mod wheel, a note, pressure, poly pressure, pitch bend and another controller. */
