@@ -65,11 +65,33 @@ void AmplitudeModulationStage::process (juce::AudioBuffer<float>& buffer, int st
     float* channelData[2] { buffer.getWritePointer (0, startSample),
                             numChannels > 1 ? buffer.getWritePointer (1, startSample) : nullptr };
 
+    // The running state is worked on in local copies and stored back at the end: the compiler can
+    // then keep it in registers, where members would be reloaded after every store to the audio
+    // (which, as far as it knows, might alias them).
+    auto frequencyRamp = frequencySmoother;
+    auto depthRamp = depthSmoother;
+    auto biasRamp = biasSmoother;
+    auto shapeRamp = shapeSmoother;
+    auto spreadRamp = spreadSmoother;
+    auto runShaper = shaper;
+    auto runSpread = spread;
+    double phase[2] { phaseFraction[0], phaseFraction[1] };
+    int64_t cycles[2] { cycleCount[0], cycleCount[1] };
+    const auto rate = sampleRate;
+
+    const auto channelFrequency = [maximumHz] (float frequency, float spreadRatio)
+    {
+        const auto channelHz = frequency * spreadRatio;
+        return channelHz < minimumChannelHz ? minimumChannelHz : std::min (maximumHz, channelHz);
+    };
+
     // Each sample is computed exactly as one pass through the stage would, but in short runs of
     // separate loops, so the CPU overlaps the samples' long arithmetic chains (shape, waveshaper,
     // drive) instead of waiting on each sample in turn.
     constexpr int runLength = 16;
     double positions[2][runLength];
+    double increments[2][runLength];
+    float channelHz[2][runLength];
     float modulators[2][runLength];
     float wet[2][runLength];
     float driven[2][runLength];
@@ -82,24 +104,62 @@ void AmplitudeModulationStage::process (juce::AudioBuffer<float>& buffer, int st
         const auto count = std::min (runLength, numSamples - runStart);
         auto shapeIsSteady = true;
 
-        // Ramps, per-channel frequencies and oscillator positions, in the stage's per-sample order.
-        for (int i = 0; i < count; ++i)
+        if (! (frequencyRamp.isSmoothing() || depthRamp.isSmoothing() || biasRamp.isSmoothing()
+               || shapeRamp.isSmoothing() || spreadRamp.isSmoothing()))
         {
-            const auto frequency = frequencySmoother.getNextValue();
-            depthAmounts[i] = depthSmoother.getNextValue();
-            biasAmounts[i] = biasSmoother.getNextValue();
-            shapeAmounts[i] = shapeSmoother.getNextValue();
-            spread.update (spreadSmoother.getNextValue());
-            shapeIsSteady = shapeIsSteady && shapeAmounts[i] == shapeAmounts[0];
+            // No ramp is moving: every sample of the run sees the same values (a ramp at rest returns
+            // its target without changing), so they and the phase increments are computed once.
+            const auto frequency = frequencyRamp.getNextValue();
+            std::fill (depthAmounts, depthAmounts + count, depthRamp.getNextValue());
+            std::fill (biasAmounts, biasAmounts + count, biasRamp.getNextValue());
+            std::fill (shapeAmounts, shapeAmounts + count, shapeRamp.getNextValue());
+            runSpread.update (spreadRamp.getNextValue());
+            const float spreadRatios[2] { runSpread.lowerRatio, runSpread.upperRatio };
 
-            const float spreadRatios[2] { spread.lowerRatio, spread.upperRatio };
+            const double steadyIncrements[2] { static_cast<double> (channelFrequency (frequency, spreadRatios[0])) / rate,
+                                               static_cast<double> (channelFrequency (frequency, spreadRatios[1])) / rate };
 
-            for (int channel = 0; channel < numChannels; ++channel)
+            // Both channels in one loop, so their phase sums (a chain of additions each) run side by side.
+            for (int i = 0; i < count; ++i)
             {
-                auto channelHz = frequency * spreadRatios[channel];
-                channelHz = channelHz < minimumChannelHz ? minimumChannelHz : std::min (maximumHz, channelHz);
-                positions[channel][i] = static_cast<double> (cycleCount[channel]) + phaseFraction[channel] + phaseOffsets[channel];
-                advanceOscillatorPhase (phaseFraction[channel], cycleCount[channel], channelHz, sampleRate);
+                for (int channel = 0; channel < numChannels; ++channel)
+                {
+                    positions[channel][i] = static_cast<double> (cycles[channel]) + phase[channel] + phaseOffsets[channel];
+                    advanceOscillatorPhaseBy (phase[channel], cycles[channel], steadyIncrements[channel]);
+                }
+            }
+        }
+        else
+        {
+            // Ramps, per-channel frequencies and oscillator positions, in the stage's per-sample order.
+            for (int i = 0; i < count; ++i)
+            {
+                const auto frequency = frequencyRamp.getNextValue();
+                depthAmounts[i] = depthRamp.getNextValue();
+                biasAmounts[i] = biasRamp.getNextValue();
+                shapeAmounts[i] = shapeRamp.getNextValue();
+                runSpread.update (spreadRamp.getNextValue());
+                shapeIsSteady = shapeIsSteady && shapeAmounts[i] == shapeAmounts[0];
+
+                const float spreadRatios[2] { runSpread.lowerRatio, runSpread.upperRatio };
+
+                for (int channel = 0; channel < numChannels; ++channel)
+                    channelHz[channel][i] = channelFrequency (frequency, spreadRatios[channel]);
+            }
+
+            // The phase increments in a loop of their own, where the divisions pipeline (and pair up
+            // in vector registers) instead of each holding up its sample's phase update.
+            for (int channel = 0; channel < numChannels; ++channel)
+                for (int i = 0; i < count; ++i)
+                    increments[channel][i] = static_cast<double> (channelHz[channel][i]) / rate;
+
+            for (int i = 0; i < count; ++i)
+            {
+                for (int channel = 0; channel < numChannels; ++channel)
+                {
+                    positions[channel][i] = static_cast<double> (cycles[channel]) + phase[channel] + phaseOffsets[channel];
+                    advanceOscillatorPhaseBy (phase[channel], cycles[channel], increments[channel][i]);
+                }
             }
         }
 
@@ -108,20 +168,15 @@ void AmplitudeModulationStage::process (juce::AudioBuffer<float>& buffer, int st
 
         if (shapeIsSteady)
         {
-            shaper.setAmount (shapeAmounts[0]);
+            runShaper.setAmount (shapeAmounts[0]);
 
             for (int channel = 0; channel < numChannels; ++channel)
-                shaper.applyToRun (modulators[channel], count);
+                runShaper.applyToRun (modulators[channel], count);
         }
         else
         {
-            for (int i = 0; i < count; ++i)
-            {
-                shaper.setAmount (shapeAmounts[i]);
-
-                for (int channel = 0; channel < numChannels; ++channel)
-                    modulators[channel][i] = shaper.apply (modulators[channel][i]);
-            }
+            float* shapedChannels[2] { modulators[0], modulators[1] };
+            runShaper.applyToRampedRun (shapedChannels, numChannels, shapeAmounts, count);
         }
 
         for (int channel = 0; channel < numChannels; ++channel)
@@ -132,27 +187,43 @@ void AmplitudeModulationStage::process (juce::AudioBuffer<float>& buffer, int st
             {
                 // Map the biased modulator from -1..1 to 0..1, then blend with unity by depth.
                 const auto depthAmount = depthAmounts[i];
-                const auto contour = ((juce::jlimit (-1.0f, 1.0f, modulators[channel][i] + biasAmounts[i]) + 1.0f) * 0.5f) * depthAmount
+                const auto contour = ((EffectMath::clampToUnitRange (modulators[channel][i] + biasAmounts[i]) + 1.0f) * 0.5f) * depthAmount
                                    + (1.0f - depthAmount);
                 wet[channel][i] = driven[channel][i] * contour;
             }
         }
 
-        for (int i = 0; i < count; ++i)
+        if (numChannels == 2)
         {
-            if (numChannels == 2)
+            for (int i = 0; i < count; ++i)
             {
                 const auto mid = (wet[0][i] + wet[1][i]) * 0.5f;
                 const auto side = (wet[0][i] - wet[1][i]) * 0.5f * width;
                 wet[0][i] = mid + side;
                 wet[1][i] = mid - side;
             }
-
-            for (int channel = 0; channel < numChannels; ++channel)
-            {
-                auto& sample = channelData[channel][runStart + i];
-                sample = wetGain * wet[channel][i] + dryGain * sample;
-            }
         }
+
+        for (int channel = 0; channel < numChannels; ++channel)
+        {
+            auto* samples = channelData[channel] + runStart;
+
+            for (int i = 0; i < count; ++i)
+                samples[i] = wetGain * wet[channel][i] + dryGain * samples[i];
+        }
+    }
+
+    frequencySmoother = frequencyRamp;
+    depthSmoother = depthRamp;
+    biasSmoother = biasRamp;
+    shapeSmoother = shapeRamp;
+    spreadSmoother = spreadRamp;
+    shaper = runShaper;
+    spread = runSpread;
+
+    for (int channel = 0; channel < 2; ++channel)
+    {
+        phaseFraction[channel] = phase[channel];
+        cycleCount[channel] = cycles[channel];
     }
 }

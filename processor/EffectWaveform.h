@@ -98,13 +98,19 @@ struct TanhQuotient
 };
 
 /** The fast tanh's core: e^(2|x|) - 1 from a rounded power of two and a polynomial (expm1, so small
-    inputs suffer no cancellation), all in floating-point operations with no branch, so that loops
-    over it vectorise and a chain of them (the ring stage's feedback path) waits on no move between
-    the integer and floating-point units. |x| is clamped to 10 (tanh (10) rounds to 1 in float);
-    NaN propagates through the arithmetic. */
+    inputs suffer no cancellation). |x| is clamped to 10 (tanh (10) rounds to 1 in float); a NaN
+    comes back as the numerator. The clamp, the sign and the NaN work on the bit pattern: integer
+    selects stay branch-free, where floating-point compares would keep the compiler from
+    if-converting (and so vectorising) the loops over this. */
 inline TanhQuotient tanhFastQuotient (float x) noexcept
 {
-    const auto a = std::min (std::abs (x), 10.0f);              // std::min keeps a NaN
+    int32_t xBits;
+    std::memcpy (&xBits, &x, sizeof (xBits));
+    const int32_t magnitudeBits = xBits & 0x7FFFFFFF;
+    constexpr int32_t tenBits = 0x41200000;                     // 10.0f
+    const int32_t clampedBits = magnitudeBits < tenBits ? magnitudeBits : tenBits;
+    float a;
+    std::memcpy (&a, &clampedBits, sizeof (a));
 
     const auto z = a * 2.8853900817779268f;                     // 2a log2(e), 0..28.9
     constexpr float roundingBias = 12582912.0f;                 // 1.5 * 2^23: rounds z to an integer k
@@ -126,7 +132,15 @@ inline TanhQuotient tanhFastQuotient (float x) noexcept
     const auto p46 = p45 + u2 * 1.9841270e-4f;
     const auto q = u * (p03 + u4 * p46);
     const auto expMinusOne = scale * q + (scale - 1.0f);
-    return { std::copysign (expMinusOne, x), expMinusOne + 2.0f };
+
+    int32_t numeratorBits;
+    std::memcpy (&numeratorBits, &expMinusOne, sizeof (numeratorBits));
+    numeratorBits |= xBits & std::numeric_limits<int32_t>::min(); // the sign bit
+    const int32_t nanMask = -static_cast<int32_t> (magnitudeBits > 0x7F800000);
+    numeratorBits = (xBits & nanMask) | (numeratorBits & ~nanMask);
+    float numerator;
+    std::memcpy (&numerator, &numeratorBits, sizeof (numerator));
+    return { numerator, expMinusOne + 2.0f };
 }
 
 /** tanh (x) within 2e-7 absolute and 5e-7 relative (so quiet signals keep their detail), for
@@ -137,8 +151,44 @@ inline float tanhFast (float x) noexcept
     return quotient.numerator / quotient.denominator;
 }
 
-/** 2^x rounded to float, for any x: the double-precision core is within 6e-9 relative, so the
-    result is the correctly rounded one or its neighbour (the library powf is within half an ulp).
+/** juce::jlimit (-1.0f, 1.0f, x) on the bit pattern (NaN passes, infinities clamp), so loops over
+    it have no branch and vectorise. */
+inline float clampToUnitRange (float x) noexcept
+{
+    int32_t xBits;
+    std::memcpy (&xBits, &x, sizeof (xBits));
+    const int32_t magnitudeBits = xBits & 0x7FFFFFFF;
+    constexpr int32_t oneBits = 0x3F800000;
+    const int32_t outsideMask = -static_cast<int32_t> (magnitudeBits > oneBits && magnitudeBits <= 0x7F800000);
+    const int32_t clampedBits = (xBits & std::numeric_limits<int32_t>::min()) | oneBits;
+    const int32_t resultBits = (clampedBits & outsideMask) | (xBits & ~outsideMask);
+    float result;
+    std::memcpy (&result, &resultBits, sizeof (result));
+    return result;
+}
+
+/** e^u split into its even and odd parts (e^u = even + odd, e^-u = even - odd) for |u| <= ln(2) / 2:
+    the Taylor series to the 9th power, truncated below 7e-12 relative, in double precision, so the
+    float it is rounded to is practically always the correctly rounded one. */
+struct ExpParts
+{
+    double even;
+    double odd;
+};
+
+inline ExpParts expPartsOfSmall (double u) noexcept
+{
+    const auto u2 = u * u;
+    const auto u4 = u2 * u2;
+    const auto u8 = u4 * u4;
+    const auto even = 1.0 + u2 * 0.5 + u4 * ((1.0 / 24.0) + u2 * (1.0 / 720.0)) + u8 * (1.0 / 40320.0);
+    const auto odd = u * (1.0 + u2 * (1.0 / 6.0) + u4 * ((1.0 / 120.0) + u2 * (1.0 / 5040.0)) + u8 * (1.0 / 362880.0));
+    return { even, odd };
+}
+
+/** 2^x rounded to float, for any x: the double-precision core is within 7e-12 relative, so the
+    result is practically always the correctly rounded one (the library's powf, within 0.82 ulp,
+    misses that by one ulp now and then).
     NaN passes through; results beyond float's range become 0 or infinity. Replaces powf and expf
     on the stages' per-sample and per-change paths (spread, fine tune, drive, exponential wave). */
 inline float exp2Fast (double x) noexcept
@@ -158,23 +208,32 @@ inline float exp2Fast (double x) noexcept
     double scale;
     std::memcpy (&scale, &scaleBits, sizeof (scale));
 
-    // e^u for |u| <= ln(2) / 2: Taylor series to the 7th power (truncation below 6e-9), Estrin's order.
-    const auto u = (clamped - k) * 0.6931471805599453;
-    const auto u2 = u * u;
-    const auto u4 = u2 * u2;
-    const auto p01 = 1.0 + u;
-    const auto p23 = 0.5 + u * (1.0 / 6.0);
-    const auto p45 = 1.0 / 24.0 + u * (1.0 / 120.0);
-    const auto p67 = 1.0 / 720.0 + u * (1.0 / 5040.0);
-    const auto p03 = p01 + u2 * p23;
-    const auto p47 = p45 + u2 * p67;
-    return static_cast<float> (scale * (p03 + u4 * p47));
+    const auto parts = expPartsOfSmall ((clamped - k) * 0.6931471805599453);
+    return static_cast<float> (scale * (parts.even + parts.odd));
 }
 
-/** 2^(cents / 1200), the frequency ratio of an interval in cents. */
+/** 2^-x and 2^x together, as exp2Fast gives them: for |x| <= 0.5 (intervals within a tritone
+    either way) they share one polynomial, which is what the per-sample spread ramp needs. */
+inline void exp2PairFast (double x, float& down, float& up) noexcept
+{
+    if (std::abs (x) <= 0.5)
+    {
+        const auto parts = expPartsOfSmall (x * 0.6931471805599453);
+        down = static_cast<float> (parts.even - parts.odd);
+        up = static_cast<float> (parts.even + parts.odd);
+        return;
+    }
+
+    down = exp2Fast (-x);
+    up = exp2Fast (x);
+}
+
+/** 2^(cents / 1200), the frequency ratio of an interval in cents, with the exponent rounded to float
+    as the single-precision formula has it, so the ratio is the correctly rounded value of that
+    formula: the oscillators integrate it sample after sample, so it should be no less exact. */
 inline float centsToRatio (float cents) noexcept
 {
-    return exp2Fast (static_cast<double> (cents) * (1.0 / 1200.0));
+    return exp2Fast (static_cast<double> (cents / 1200.0f));
 }
 } // namespace EffectMath
 
@@ -186,8 +245,14 @@ inline void advanceOscillatorPhaseBy (double& phaseFraction, int64_t& cycleCount
     phaseFraction += increment;
 
     // floor (phaseFraction) is non-zero exactly when the fraction left [0, 1); testing that first
-    // keeps the float-to-integer round trip off the per-sample path.
-    if (phaseFraction >= 1.0 || phaseFraction < 0.0)
+    // keeps the float-to-integer round trip off the per-sample path. The test is one unsigned
+    // comparison of the bit pattern (non-negative doubles order as their bits do; a sign bit or a
+    // NaN lands above 1.0), so the common case costs a single branch.
+    uint64_t bits;
+    std::memcpy (&bits, &phaseFraction, sizeof (bits));
+    constexpr uint64_t oneBits = 0x3FF0000000000000u;
+
+    if (bits >= oneBits && ! std::isnan (phaseFraction))
     {
         const auto completed = EffectMath::floorToInt64 (phaseFraction);
         cycleCount += completed;
@@ -401,19 +466,18 @@ inline void fillEffectWaveformValues (int waveform, const double* positions, int
     }
 }
 
-/** Equal-power wet gain sin (mix pi/2), mix clamped to 0..1 (NaN counts as 0). The angle is a
-    quarter cycle at most, so the fast quarter-cycle sine serves it directly. */
+/** Equal-power wet gain sin (mix pi/2), mix clamped to 0..1 (NaN counts as 0). */
 inline float getEqualPowerWetGain (float mix) noexcept
 {
     const auto m = mix > 0.0f ? std::min (mix, 1.0f) : 0.0f;
-    return EffectMath::sineOfQuarterCycle (0.25f * m);
+    return std::sin (m * EffectMath::halfPi);
 }
 
-/** Equal-power dry gain cos (mix pi/2) = sin ((1 - mix) pi/2), mix clamped to 0..1 (NaN counts as 0). */
+/** Equal-power dry gain cos (mix pi/2), mix clamped to 0..1 (NaN counts as 0). */
 inline float getEqualPowerDryGain (float mix) noexcept
 {
     const auto m = mix > 0.0f ? std::min (mix, 1.0f) : 0.0f;
-    return EffectMath::sineOfQuarterCycle (0.25f * (1.0f - m));
+    return std::cos (m * EffectMath::halfPi);
 }
 
 /** The Shape control's waveshaper: tanh (gain x) / tanh (gain) with gain 1..8, bypassed at 0.
@@ -459,6 +523,61 @@ struct TanhShaper
         for (int i = 0; i < count; ++i)
             values[i] = EffectMath::tanhFast (gain * values[i]) / normaliser;
     }
+
+    /** processSample over a run of one or two channels in place, sample i of each shaped with
+        amounts[i]. While the Shape ramp moves every sample has its own coefficients, so they are
+        computed for every sample (they depend on the amount alone, which makes this exactly what
+        refreshing on each change gives) in loops the compiler can vectorise. The cache ends as
+        if the last amount had been set. */
+    void applyToRampedRun (float* const* channels, int numChannels, const float* amounts, int count) noexcept
+    {
+        constexpr int chunkLength = 16;
+        float gains[chunkLength];
+        float normalisers[chunkLength];
+        int32_t passMasks[chunkLength]; // all ones where the amount bypasses the shaper
+
+        for (int chunkStart = 0; chunkStart < count; chunkStart += chunkLength)
+        {
+            const auto length = std::min (chunkLength, count - chunkStart);
+
+            for (int i = 0; i < length; ++i)
+            {
+                // setAmount's clamp (NaN and below 0 give 0, above 1 gives 1) and bypass test on the
+                // bit patterns, where non-negative floats order as their bits do: no branch, so the
+                // loop vectorises. The gain is then 1..8, whose tanh is far above setAmount's 0.001 floor.
+                int32_t amountBits;
+                std::memcpy (&amountBits, amounts + chunkStart + i, sizeof (amountBits));
+                constexpr int32_t oneBits = 0x3F800000, infinityBits = 0x7F800000;
+                const int32_t keepMask = -static_cast<int32_t> ((amountBits >= 0) & (amountBits <= infinityBits));
+                const int32_t aBits = (amountBits < oneBits ? amountBits : oneBits) & keepMask;
+                float a;
+                std::memcpy (&a, &aBits, sizeof (a));
+                gains[i] = 7.0f * a + 1.0f;
+                normalisers[i] = EffectMath::tanhFast (gains[i]);
+                constexpr int32_t bypassBits = 0x38D1B717; // 0.0001f
+                passMasks[i] = aBits <= bypassBits ? -1 : 0;
+            }
+
+            for (int channel = 0; channel < numChannels; ++channel)
+            {
+                auto* values = channels[channel] + chunkStart;
+
+                for (int i = 0; i < length; ++i)
+                {
+                    // The bypass choice on the bit patterns, so the loop stays free of branches.
+                    const auto shaped = EffectMath::tanhFast (gains[i] * values[i]) / normalisers[i];
+                    int32_t valueBits, shapedBits;
+                    std::memcpy (&valueBits, values + i, sizeof (valueBits));
+                    std::memcpy (&shapedBits, &shaped, sizeof (shapedBits));
+                    const int32_t resultBits = (valueBits & passMasks[i]) | (shapedBits & ~passMasks[i]);
+                    std::memcpy (values + i, &resultBits, sizeof (resultBits));
+                }
+            }
+        }
+
+        if (count > 0)
+            setAmount (amounts[count - 1]);
+    }
 };
 
 /** The two channels' frequency ratios for a spread in cents: left s/2 cents down, right s/2 up. */
@@ -473,9 +592,9 @@ struct SpreadRatioCache
         if (! (spreadCents == lastSpreadCents))
         {
             lastSpreadCents = spreadCents;
-            // Per sample while the spread ramps, hence the fast exponential.
-            lowerRatio = EffectMath::centsToRatio (-0.5f * spreadCents);
-            upperRatio = EffectMath::centsToRatio (0.5f * spreadCents);
+            // Per sample while the spread ramps, hence the fast exponentials (both from one polynomial).
+            // The exponent in float as the formula has it; see centsToRatio.
+            EffectMath::exp2PairFast (static_cast<double> (0.5f * spreadCents / 1200.0f), lowerRatio, upperRatio);
         }
     }
 };
@@ -492,7 +611,7 @@ struct DriveSaturation
     explicit DriveSaturation (float driveDb) noexcept
     {
         // 10^(dB / 20) = 2^(dB log2(10) / 20); modulated drive refreshes this every sub-block.
-        gain = driveDb > -100.0f ? EffectMath::exp2Fast (static_cast<double> (driveDb) * 0.16609640474436813) : 0.0f;
+        gain = driveDb > -100.0f ? EffectMath::exp2Fast (static_cast<double> (driveDb * 0.05f) * 3.321928094887362) : 0.0f;
         active = driveDb > 0.001f;
         normaliser = active ? std::max (EffectMath::tanhFast (gain), 0.001f) : 1.0f;
     }

@@ -1,5 +1,7 @@
 #include "LfoState.h"
 
+#include "EffectWaveform.h"
+
 #include <cmath>
 
 namespace
@@ -56,7 +58,9 @@ float waveValue (const LfoState& state, int waveform, double t) noexcept
         case 5:  return state.sampleHoldValue;
         default:
         {
-            const auto glide = (1.0 - std::cos (juce::MathConstants<double>::pi * t)) * 0.5;
+            // (1 - cos (pi t)) / 2 = sin^2 (pi t / 2): the fast quarter-cycle sine, exact at t = 0.
+            const auto halfAngleSine = (double) EffectMath::sineOfQuarterCycle (0.25f * (float) t);
+            const auto glide = halfAngleSine * halfAngleSine;
             return (float) (state.smoothRandomFrom + (state.smoothRandomTo - state.smoothRandomFrom) * glide);
         }
     }

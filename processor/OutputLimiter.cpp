@@ -5,15 +5,42 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 namespace
 {
 constexpr float softClipKnee = 0.57963f;  // 60 % of the ceiling
 constexpr float softClipRange = 0.38642f; // the remaining 40 %
 
+// The output shapes work on bit patterns with integer selects: loud material sits right at the
+// knee or the ceiling, where a branch per sample and channel would be mispredicted again and again.
+inline int32_t bitsOf (float x) noexcept
+{
+    int32_t bits;
+    std::memcpy (&bits, &x, sizeof (bits));
+    return bits;
+}
+
+inline float fromBits (int32_t bits) noexcept
+{
+    float x;
+    std::memcpy (&x, &bits, sizeof (x));
+    return x;
+}
+
+constexpr int32_t magnitudeMask = 0x7FFFFFFF;
+constexpr int32_t signMask = std::numeric_limits<int32_t>::min();
+constexpr int32_t infinityBits = 0x7F800000;
+
+/** x clamped to -ceiling..ceiling (infinities included); a NaN stays NaN. */
 inline float clampToCeiling (float x) noexcept
 {
-    return std::min (std::max (x, -OutputLimiter::ceiling), OutputLimiter::ceiling);
+    const auto bits = bitsOf (x);
+    const auto magnitude = bits & magnitudeMask;
+    const auto ceilingBits = bitsOf (OutputLimiter::ceiling);
+    const auto overMask = -static_cast<int32_t> (magnitude > ceilingBits && magnitude <= infinityBits);
+    return fromBits ((((bits & signMask) | ceilingBits) & overMask) | (bits & ~overMask));
 }
 
 template <LimiterMode mode>
@@ -23,13 +50,13 @@ inline float shapeOutput (float x, float gain) noexcept
         return clampToCeiling (x * gain);
     else if constexpr (mode == LimiterMode::softClip)
     {
-        const auto magnitude = std::abs (x);
-
-        if (! (magnitude > softClipKnee))
-            return x;
-
+        // x up to the knee, beyond it the tanh segment with the sign of x.
+        const auto bits = bitsOf (x);
+        const auto magnitude = fromBits (bits & magnitudeMask);
         const auto shaped = softClipKnee + softClipRange * EffectMath::tanhFast ((magnitude - softClipKnee) / softClipRange);
-        return x < 0.0f ? -shaped : shaped;
+        const auto beyondKneeMask = -static_cast<int32_t> (magnitude > softClipKnee);
+        const auto shapedBits = bitsOf (shaped) | (bits & signMask);
+        return fromBits ((shapedBits & beyondKneeMask) | (bits & ~beyondKneeMask));
     }
     else if constexpr (mode == LimiterMode::hardClip)
         return clampToCeiling (x);
@@ -48,9 +75,15 @@ inline float shapeBoundedOutput (float x, float gain) noexcept
     const auto y = shapeOutput<mode> (x, gain);
 
     if constexpr (mode == LimiterMode::off)
+    {
         return y;
+    }
     else
-        return std::isnan (y) ? 0.0f : y;
+    {
+        const auto bits = bitsOf (y);
+        const auto nanMask = -static_cast<int32_t> ((bits & magnitudeMask) > infinityBits);
+        return fromBits (bits & ~nanMask);
+    }
 }
 } // namespace
 
@@ -215,32 +248,53 @@ void OutputLimiter::processSamples (float* const* channels, int numProcessed, in
     auto gain = smoothedGain;
     GainPath gainPath (*this);
 
-    for (int i = 0; i < numSamples; ++i)
+    // In chunks, two passes: the gain path, sequential by nature, collects each sample's gain and
+    // delayed input; then the mode's shape runs over the chunk as a loop without dependencies or
+    // branches, which the compiler vectorises (the clip modes' tanh above all). The arithmetic per
+    // sample is the same as in one pass. A chunk reads all its input before writing its output.
+    constexpr int chunkLength = 32;
+    float averages[chunkLength];
+    float delayed[2][chunkLength];
+
+    for (int chunkStart = 0; chunkStart < numSamples; chunkStart += chunkLength)
     {
-        auto peak = 0.0f;
+        const auto length = std::min (chunkLength, numSamples - chunkStart);
+
+        for (int i = 0; i < length; ++i)
+        {
+            auto peak = 0.0f;
+
+            for (int ch = 0; ch < numProcessed; ++ch)
+            {
+                const auto input = channels[ch][chunkStart + i];
+                rings[ch][write] = input;
+                // std::max keeps its first argument when the comparison fails, so a NaN input is
+                // skipped instead of replacing (and hiding) the other channel's peak.
+                peak = std::max (peak, std::abs (input));
+            }
+
+            // Equals 1 exactly up to the ceiling, without a data-dependent branch.
+            const auto target = ceiling / std::max (peak, ceiling);
+            const auto minimum = gainPath.pushSlidingMinimum (target);
+
+            gain = gain > minimum ? minimum : minimum + releaseCoefficient * (gain - minimum);
+
+            averages[i] = gainPath.pushMovingAverage (gain, windowLength);
+            const auto readIndex = (write - lookAhead) & mask;
+
+            for (int ch = 0; ch < numProcessed; ++ch)
+                delayed[ch][i] = rings[ch][readIndex];
+
+            write = (write + 1) & mask;
+        }
 
         for (int ch = 0; ch < numProcessed; ++ch)
         {
-            const auto input = channels[ch][i];
-            rings[ch][write] = input;
-            // std::max keeps its first argument when the comparison fails, so a NaN input is
-            // skipped instead of replacing (and hiding) the other channel's peak.
-            peak = std::max (peak, std::abs (input));
+            auto* output = channels[ch] + chunkStart;
+
+            for (int i = 0; i < length; ++i)
+                output[i] = shapeBoundedOutput<mode> (delayed[ch][i], averages[i]);
         }
-
-        // Equals 1 exactly up to the ceiling, without a data-dependent branch.
-        const auto target = ceiling / std::max (peak, ceiling);
-        const auto minimum = gainPath.pushSlidingMinimum (target);
-
-        gain = gain > minimum ? minimum : minimum + releaseCoefficient * (gain - minimum);
-
-        const auto average = gainPath.pushMovingAverage (gain, windowLength);
-        const auto readIndex = (write - lookAhead) & mask;
-
-        for (int ch = 0; ch < numProcessed; ++ch)
-            channels[ch][i] = shapeBoundedOutput<mode> (rings[ch][readIndex], average);
-
-        write = (write + 1) & mask;
     }
 
     gainPath.storeTo (*this);

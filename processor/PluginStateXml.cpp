@@ -161,6 +161,11 @@ std::unique_ptr<juce::XmlElement> parse (const void* data, int sizeInBytes)
     if (available > maxTextBytes)
         return {};
 
+    // The framework's UTF-8 reader steps over a multi-byte character by its first byte alone, so
+    // a broken sequence next to the end of the text would carry it past the terminator.
+    if (! juce::CharPointer_UTF8::isValidString (static_cast<const char*> (data) + 8, available))
+        return {};
+
     const auto text = juce::String::fromUTF8 (static_cast<const char*> (data) + 8, available);
 
     if (! isPlainDocument (text, maxElementDepth))

@@ -22,7 +22,7 @@ inline constexpr int maxElementDepth = 64;
 
 /** The XML of a state block, or nullptr when the block is not one we can safely read.
     Header checks are the framework's: at least 9 bytes, the magic, a positive length;
-    only the bytes actually present after the header are read. */
+    only the bytes actually present after the header are read, and they must be valid UTF-8. */
 std::unique_ptr<juce::XmlElement> parse (const void* data, int sizeInBytes);
 
 /** True when the text is a single document element whose structure the framework's parser

@@ -104,6 +104,8 @@ void RingModulationStage::process (juce::AudioBuffer<float>& buffer, int startSa
     // instead of waiting on each sample in turn. Only the feedback path is truly sequential.
     constexpr int runLength = 16;
     double positions[2][runLength];
+    double increments[2][runLength];
+    float channelHz[2][runLength];
     float carriers[2][runLength];
     float wet[2][runLength];
     float driven[2][runLength];
@@ -130,14 +132,16 @@ void RingModulationStage::process (juce::AudioBuffer<float>& buffer, int startSa
             std::fill (shapeAmounts, shapeAmounts + count, shapeAmount);
             feedbackIsOff = feedbackAmount == 0.0f;
 
-            for (int channel = 0; channel < numChannels; ++channel)
-            {
-                const auto increment = static_cast<double> (channelFrequency (frequency, spreadRatios[channel])) / rate;
+            const double steadyIncrements[2] { static_cast<double> (channelFrequency (frequency, spreadRatios[0])) / rate,
+                                               static_cast<double> (channelFrequency (frequency, spreadRatios[1])) / rate };
 
-                for (int i = 0; i < count; ++i)
+            // Both channels in one loop, so their phase sums (a chain of additions each) run side by side.
+            for (int i = 0; i < count; ++i)
+            {
+                for (int channel = 0; channel < numChannels; ++channel)
                 {
                     positions[channel][i] = static_cast<double> (cycles[channel]) + phase[channel] + phaseOffsets[channel];
-                    advanceOscillatorPhaseBy (phase[channel], cycles[channel], increment);
+                    advanceOscillatorPhaseBy (phase[channel], cycles[channel], steadyIncrements[channel]);
                 }
             }
         }
@@ -156,9 +160,21 @@ void RingModulationStage::process (juce::AudioBuffer<float>& buffer, int startSa
                 const float spreadRatios[2] { runSpread.lowerRatio, runSpread.upperRatio };
 
                 for (int channel = 0; channel < numChannels; ++channel)
+                    channelHz[channel][i] = channelFrequency (frequency, spreadRatios[channel]);
+            }
+
+            // The phase increments in a loop of their own, where the divisions pipeline (and pair up
+            // in vector registers) instead of each holding up its sample's phase update.
+            for (int channel = 0; channel < numChannels; ++channel)
+                for (int i = 0; i < count; ++i)
+                    increments[channel][i] = static_cast<double> (channelHz[channel][i]) / rate;
+
+            for (int i = 0; i < count; ++i)
+            {
+                for (int channel = 0; channel < numChannels; ++channel)
                 {
                     positions[channel][i] = static_cast<double> (cycles[channel]) + phase[channel] + phaseOffsets[channel];
-                    advanceOscillatorPhase (phase[channel], cycles[channel], channelFrequency (frequency, spreadRatios[channel]), rate);
+                    advanceOscillatorPhaseBy (phase[channel], cycles[channel], increments[channel][i]);
                 }
             }
         }
@@ -175,13 +191,8 @@ void RingModulationStage::process (juce::AudioBuffer<float>& buffer, int startSa
         }
         else
         {
-            for (int i = 0; i < count; ++i)
-            {
-                runShaper.setAmount (shapeAmounts[i]);
-
-                for (int channel = 0; channel < numChannels; ++channel)
-                    carriers[channel][i] = runShaper.apply (carriers[channel][i]);
-            }
+            float* shapedChannels[2] { carriers[0], carriers[1] };
+            runShaper.applyToRampedRun (shapedChannels, numChannels, shapeAmounts, count);
         }
 
         // Input plus returned wet sample, driven, times the carrier. Without feedback in this run
@@ -201,6 +212,8 @@ void RingModulationStage::process (juce::AudioBuffer<float>& buffer, int startSa
         }
         else
         {
+            // Every sample waits on the one before through the drive's tanh: this loop's speed is
+            // that chain's latency, so the drive's normaliser shares the tanh's division.
             for (int i = 0; i < count; ++i)
             {
                 for (int channel = 0; channel < numChannels; ++channel)
@@ -212,21 +225,23 @@ void RingModulationStage::process (juce::AudioBuffer<float>& buffer, int startSa
             }
         }
 
-        for (int i = 0; i < count; ++i)
+        if (numChannels == 2)
         {
-            if (numChannels == 2)
+            for (int i = 0; i < count; ++i)
             {
                 const auto mid = (wet[0][i] + wet[1][i]) * 0.5f;
                 const auto side = (wet[0][i] - wet[1][i]) * 0.5f * width;
                 wet[0][i] = mid + side;
                 wet[1][i] = mid - side;
             }
+        }
 
-            for (int channel = 0; channel < numChannels; ++channel)
-            {
-                auto& sample = channelData[channel][runStart + i];
-                sample = wetGain * wet[channel][i] + dryGain * sample;
-            }
+        for (int channel = 0; channel < numChannels; ++channel)
+        {
+            auto* samples = channelData[channel] + runStart;
+
+            for (int i = 0; i < count; ++i)
+                samples[i] = wetGain * wet[channel][i] + dryGain * samples[i];
         }
     }
 

@@ -59,9 +59,19 @@ float advanceWanderState (WanderState& state, const WanderSettings& settings, in
         state.samplesUntilStep += stepInterval;
     }
 
-    const double smooth = (double) juce::jlimit (0.0f, 1.0f, finiteOr (settings.smooth, 0.0f));
-    const double tau = 2.5 * smooth * smooth + 0.001;
-    const double k = std::exp (-(double) numSamples / (tau * sampleRate));
+    const float smoothAmount = juce::jlimit (0.0f, 1.0f, finiteOr (settings.smooth, 0.0f));
+
+    if (! (smoothAmount == state.lagSmooth && numSamples == state.lagNumSamples && sampleRate == state.lagSampleRate))
+    {
+        const double smooth = (double) smoothAmount;
+        const double tau = 2.5 * smooth * smooth + 0.001;
+        state.lagCoefficient = std::exp (-(double) numSamples / (tau * sampleRate));
+        state.lagSmooth = smoothAmount;
+        state.lagNumSamples = numSamples;
+        state.lagSampleRate = sampleRate;
+    }
+
+    const double k = state.lagCoefficient;
     state.smoothedValue += (float) ((state.targetValue - state.smoothedValue) * (1.0 - k));
 
     const float range = juce::jlimit (0.0f, 1.0f, finiteOr (settings.range, 0.0f));

@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <limits>
+
 // One Wander generator's running state: a random walk with a one-pole lag.
 struct WanderState
 {
@@ -9,6 +11,13 @@ struct WanderState
     float targetValue = 0.0f;
     double samplesUntilStep = 0.0;
     bool retriggerWasOn = false;
+
+    // The lag coefficient for the last (smooth, sub-block length, sample rate): it changes only
+    // with them, so the exp is taken once per change rather than every sub-block.
+    float lagSmooth = std::numeric_limits<float>::quiet_NaN();
+    int lagNumSamples = -1;
+    double lagSampleRate = std::numeric_limits<double>::quiet_NaN();
+    double lagCoefficient = 0.0;
 };
 
 /** The Wander's settings for one sub-block: rate in Hz, the percentages scaled to 0..1 (offset -1..1). */

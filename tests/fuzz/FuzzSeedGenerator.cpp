@@ -5,10 +5,11 @@
 #include <iostream>
 
 // Writes the committed seed corpora of the fuzz targets: a few valid state blocks and preset
-// files, and ProcessBlock inputs that reach the interesting paths (a dense modulation patch,
-// performance MIDI, MIDI learn, a moving host position, special sample values, every limiter
-// mode, mono and stereo). Run it after a format change:
+// files, blocks that must be refused, and ProcessBlock inputs that reach the interesting paths
+// (a dense modulation patch, performance MIDI, MIDI learn, a moving host position, special
+// sample values, every limiter mode, mono and stereo). Run it after a format change:
 //     BrimvaleFuzzSeeds <repository>/tests/fuzz/corpus
+// Files named regression-* in the corpus are inputs that once failed, kept as they were found.
 
 namespace
 {
@@ -113,6 +114,20 @@ void writeStateSeeds (const juce::File& folder)
         block.writeInt ((int) text.getNumBytesAsUTF8()); // the text without its closing zero
         block.write (text.toRawUTF8(), text.getNumBytesAsUTF8() + 1);
         writeFile (folder, "duplicate-attribute.state", block.getData(), block.getDataSize());
+    }
+
+    {
+        // A byte that starts a four-byte UTF-8 character just before the end: the framework's
+        // reader would step over the closing '>' and the terminator and read on past the text
+        // (regression-utf8-past-terminator.state is an input where that reached unowned memory).
+        const char text[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><PARAMETERS><PARAM id=\"ringMix\" value=\"50.0\"/></PARAMETERS\xF0>";
+        const auto length = (int) sizeof (text) - 1;
+
+        juce::MemoryOutputStream block;
+        block.write ("VC2!", 4);
+        block.writeInt (length);
+        block.write (text, (size_t) length + 1);
+        writeFile (folder, "broken-utf8.state", block.getData(), block.getDataSize());
     }
 }
 

@@ -18,6 +18,7 @@
 // changes nothing else, so with it the output before the limiter is read L samples later.
 namespace
 {
+using ProcessorTestHelpers::maxDifference;
 using P = BrimvaleAudioProcessor;
 using Access = BrimvaleProcessorTestAccess;
 using ProcessorTestHelpers::FakePlayHead;
@@ -75,17 +76,6 @@ juce::AudioBuffer<float> stereoSines (int numSamples, float dc = 0.0f)
     }
 
     return buffer;
-}
-
-float maxDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
-{
-    float difference = 0.0f;
-
-    for (int channel = 0; channel < a.getNumChannels(); ++channel)
-        for (int i = 0; i < a.getNumSamples(); ++i)
-            difference = juce::jmax (difference, std::abs (a.getSample (channel, i) - b.getSample (channel, i)));
-
-    return difference;
 }
 
 /** First sample index at which the two streams differ on any channel, or the length when they never do. */

@@ -1,6 +1,7 @@
 #include "EffectWaveform.h"
 
 #include <gtest/gtest.h>
+#include <juce_core/juce_core.h>
 
 #include <cmath>
 #include <functional>
@@ -331,6 +332,29 @@ TEST (EffectWaveformTest, FastExp2IsAccurateEverywhere)
 
     EXPECT_LT (worstRelative, 1.2e-7);
 
+    // The frequency ratios (fine tune up to +-100 cents, each spread channel up to 50) are integrated
+    // by the oscillators, so they are held to the correctly rounded value, not just to an ulp.
+    int misrounded = 0;
+
+    for (int i = 0; i <= 200000; ++i)
+    {
+        const auto cents = -100.0f + 200.0f * static_cast<float> (i) / 200000.0f;
+        const auto exponent = cents / 1200.0f;
+        misrounded += EffectMath::centsToRatio (cents) != static_cast<float> (std::exp2 (static_cast<long double> (exponent))) ? 1 : 0;
+    }
+
+    EXPECT_EQ (misrounded, 0);
+
+    // The spread's pair of ratios, from one shared polynomial within a tritone and beyond it.
+    for (int i = 0; i <= 20000; ++i)
+    {
+        const auto x = -0.7 + 1.4 * static_cast<double> (i) / 20000.0;
+        float down = 0.0f, up = 0.0f;
+        EffectMath::exp2PairFast (x, down, up);
+        ASSERT_LT (std::abs (down - std::exp2 (-x)) / std::exp2 (-x), 1.2e-7) << x;
+        ASSERT_LT (std::abs (up - std::exp2 (x)) / std::exp2 (x), 1.2e-7) << x;
+    }
+
     for (int k = -126; k <= 127; ++k)
         ASSERT_EQ (EffectMath::exp2Fast (k), std::ldexp (1.0f, k)) << k; // powers of two exactly, 1 included
 
@@ -384,12 +408,6 @@ TEST (EffectWaveformTest, ControlDerivedValuesStayWithinAMillionthOfTheExactMath
           [shaped] (double a) { return shaped (a, 0.6); }, [exactShaped] (double a) { return exactShaped (a, 0.6); } },
         { "shaper at a carrier of -0.05", 0.0, 1.0,
           [shaped] (double a) { return shaped (a, -0.05); }, [exactShaped] (double a) { return exactShaped (a, -0.05); } },
-        { "equal-power wet gain", 0.0, 1.0,
-          [] (double m) { return (double) getEqualPowerWetGain ((float) m); },
-          [] (double m) { return std::sin ((double) (float) m * exactPi / 2.0); } },
-        { "equal-power dry gain", 0.0, 1.0,
-          [] (double m) { return (double) getEqualPowerDryGain ((float) m); },
-          [] (double m) { return std::cos ((double) (float) m * exactPi / 2.0); } },
         { "exponential wave", 0.0, 0.9999999,
           [] (double t) { return (double) getEffectWaveformValue (exponential, t, 0, ringSeed); },
           [] (double t) { const auto f = (double) (float) t; return 2.0 * std::expm1 (4.0 * f) / std::expm1 (4.0) - 1.0; } },
@@ -411,8 +429,66 @@ TEST (EffectWaveformTest, ControlDerivedValuesStayWithinAMillionthOfTheExactMath
     }
 
     // The end points the stages rely on are exact.
-    EXPECT_EQ (getEqualPowerWetGain (1.0f), 1.0f);
-    EXPECT_EQ (getEqualPowerDryGain (1.0f), 0.0f);
     EXPECT_EQ (EffectMath::centsToRatio (0.0f), 1.0f);
     EXPECT_EQ (getEffectWaveformValue (exponential, 0.0, 0, ringSeed), -1.0f);
+}
+
+TEST (EffectWaveformTest, RampedShaperRunMatchesSampleBySample)
+{
+    // The run computes every sample's coefficients at once; it must give exactly what shaping
+    // sample by sample with a shaper that refreshes on each change gives, and leave the same cache.
+    constexpr int count = 21; // more than one internal chunk
+    float amounts[count];
+    float left[count], right[count];
+
+    for (int i = 0; i < count; ++i)
+    {
+        amounts[i] = -0.2f + 0.07f * (float) i;
+        left[i] = -1.0f + 0.1f * (float) i;
+        right[i] = 0.9f - 0.085f * (float) i;
+    }
+
+    amounts[3] = 0.00005f;                                  // bypassed
+    amounts[4] = std::numeric_limits<float>::quiet_NaN();   // shapes nothing
+    amounts[9] = amounts[8];                                // unchanged amount
+
+    TanhShaper reference;
+    float expectedLeft[count], expectedRight[count];
+
+    for (int i = 0; i < count; ++i)
+    {
+        expectedLeft[i] = reference.processSample (left[i], amounts[i]);
+        expectedRight[i] = reference.processSample (right[i], amounts[i]);
+    }
+
+    TanhShaper shaper;
+    float* channels[2] { left, right };
+    shaper.applyToRampedRun (channels, 2, amounts, count);
+
+    for (int i = 0; i < count; ++i)
+    {
+        ASSERT_EQ (left[i], expectedLeft[i]) << i;
+        ASSERT_EQ (right[i], expectedRight[i]) << i;
+    }
+
+    EXPECT_EQ (shaper.lastAmount, reference.lastAmount);
+    EXPECT_EQ (shaper.gain, reference.gain);
+    EXPECT_EQ (shaper.normaliser, reference.normaliser);
+    EXPECT_EQ (shaper.bypassed, reference.bypassed);
+}
+
+TEST (EffectWaveformTest, UnitClampMatchesJlimitForEveryKindOfValue)
+{
+    const float values[] { 0.0f, -0.0f, 0.3f, -0.99999994f, 1.0f, -1.0f, 1.0000001f, -1.5f, 7.0e30f,
+                           std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                           std::numeric_limits<float>::denorm_min(), -1.0e-30f };
+
+    for (const auto v : values)
+    {
+        const auto expected = juce::jlimit (-1.0f, 1.0f, v);
+        EXPECT_EQ (std::signbit (EffectMath::clampToUnitRange (v)), std::signbit (expected)) << v;
+        EXPECT_EQ (EffectMath::clampToUnitRange (v), expected) << v;
+    }
+
+    EXPECT_TRUE (std::isnan (EffectMath::clampToUnitRange (std::numeric_limits<float>::quiet_NaN())));
 }

@@ -363,3 +363,37 @@ TEST (LfoStateTest, BrokenHostPositionsAndParametersKeepTheOutputFinite)
 
     EXPECT_TRUE (std::isfinite (fresh.phase) && std::isfinite (fresh.fadeGain));
 }
+
+// Smooth Random's glide uses the fast sine (and Sine the library's); across the whole cycle both
+// stay within a millionth of the formulas evaluated in double precision.
+TEST (LfoStateTest, SineAndSmoothRandomFollowTheirFormulasAcrossTheCycle)
+{
+    constexpr double pi = 3.14159265358979323846;
+    double worstSine = 0.0, worstGlide = 0.0;
+
+    for (int i = 0; i < 100000; ++i)
+    {
+        // The phase offset places t; the random levels come from the same seed as the LFO's.
+        const auto degrees = (float) (360.0 * i / 100000.0);
+        const auto t = (double) degrees / 360.0;
+
+        juce::Random random (modulationSeed);
+        LfoState state;
+        auto settings = freeSettings (sine);
+        settings.phaseDegrees = degrees;
+        worstSine = std::max (worstSine, std::abs (advanceLfoState (state, settings, 16, standaloneClock (48000.0), random)
+                                                   - std::sin (2.0 * pi * t)));
+
+        juce::Random glideRandom (modulationSeed);
+        LfoState glideState;
+        drawLfoRandomValues (glideState, glideRandom);
+        const double from = glideState.smoothRandomFrom, to = glideState.smoothRandomTo;
+        auto glideSettings = freeSettings (smoothRandom);
+        glideSettings.phaseDegrees = degrees;
+        worstGlide = std::max (worstGlide, std::abs (advanceLfoState (glideState, glideSettings, 16, standaloneClock (48000.0), glideRandom)
+                                                     - (from + (to - from) * (1.0 - std::cos (pi * t)) * 0.5)));
+    }
+
+    EXPECT_LT (worstSine, 1.0e-6);
+    EXPECT_LT (worstGlide, 1.0e-6);
+}

@@ -10,6 +10,7 @@
 // judged by what the editor can read and by what reaches the audio.
 namespace
 {
+using ProcessorTestHelpers::maxDifference;
 using P = BrimvaleAudioProcessor;
 using Access = BrimvaleProcessorTestAccess;
 using ProcessorTestHelpers::setPlain;
@@ -74,17 +75,6 @@ juce::AudioBuffer<float> run (P& p, int modWheelValue = -1, int numBlocks = 2)
     }
 
     return output;
-}
-
-float maxDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
-{
-    float difference = 0.0f;
-
-    for (int channel = 0; channel < a.getNumChannels(); ++channel)
-        for (int i = 0; i < a.getNumSamples(); ++i)
-            difference = juce::jmax (difference, std::abs (a.getSample (channel, i) - b.getSample (channel, i)));
-
-    return difference;
 }
 
 void processStereoBlock (P& p, const std::vector<float>& left, const std::vector<float>& right)

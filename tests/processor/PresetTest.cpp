@@ -42,7 +42,9 @@ class PresetTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        root = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("BrimvalePresetTest", "");
+        // ctest runs tests in parallel processes, so the name must be unique across processes too.
+        root = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                   .getChildFile ("BrimvalePresetTest-" + juce::Uuid().toString());
         ASSERT_TRUE (root.createDirectory());
     }
 
