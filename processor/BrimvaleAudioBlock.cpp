@@ -236,7 +236,8 @@ void BrimvaleAudioProcessor::updateModulationSources (const juce::AudioBuffer<fl
         modulationSourceValues[(size_t) n].store (
             advanceLfo (n, (int) value (lfoWave), sync ? getLfoSyncRateHz (division) : value (lfoRate), value (lfoPhase),
                         sync, division, value (lfoUnipolar) > 0.5f, value (lfoRetrigger) > 0.5f, value (lfoFade),
-                        value (lfoOffset) * 0.01f, numSamples, ppqAtStart, hostPpqValid, hostIsPlaying));
+                        value (lfoOffset) * 0.01f, numSamples, ppqAtStart, hostPpqValid, hostIsPlaying),
+            std::memory_order_relaxed);
     }
 
     for (int n = 0; n < numGenerators; ++n)
@@ -247,11 +248,12 @@ void BrimvaleAudioProcessor::updateModulationSources (const juce::AudioBuffer<fl
         modulationSourceValues[(size_t) (4 + n)].store (
             advanceWander (n, rate, value (wanderFeel) * 0.01f, value (wanderSmooth) * 0.01f, value (wanderRange) * 0.01f,
                            value (wanderUnipolar) > 0.5f, value (wanderRetrigger) > 0.5f, value (wanderOffset) * 0.01f,
-                           numSamples));
+                           numSamples),
+            std::memory_order_relaxed);
     }
 
-    modulationSourceValues[8].store (modWheelValue);
-    modulationSourceValues[9].store (velocityValue);
-    modulationSourceValues[10].store (aftertouchValue);
-    modulationSourceValues[11].store (inputEnvelopeLevel);
+    modulationSourceValues[8].store (modWheelValue, std::memory_order_relaxed);
+    modulationSourceValues[9].store (velocityValue, std::memory_order_relaxed);
+    modulationSourceValues[10].store (aftertouchValue, std::memory_order_relaxed);
+    modulationSourceValues[11].store (inputEnvelopeLevel, std::memory_order_relaxed);
 }

@@ -20,7 +20,7 @@ void BrimvaleAudioProcessor::applyModulationMatrix (float normalised[numDestinat
             continue;
 
         const float depth = values[matrixDepth]->load (std::memory_order_relaxed) * 0.01f;
-        const float sourceValue = modulationSourceValues[(size_t) (source - 1)].load();
+        const float sourceValue = modulationSourceValues[(size_t) (source - 1)].load (std::memory_order_relaxed);
         const auto d = (size_t) (destination - 1);
 
         if (! touched[d])

@@ -260,6 +260,53 @@ inline void advanceOscillatorPhaseBy (double& phaseFraction, int64_t& cycleCount
     }
 }
 
+/** The positions (cycle count + fraction + offset) of one or two oscillators over a run, each
+    advanced after its position is taken. increments[channel][i * incrementStride] is sample i's
+    increment (a stride of 0 repeats one value). The state is worked on in scalars: held in arrays
+    indexed by channel it would travel through memory, and the store-to-load delay would join each
+    sample's phase addition on the one chain the run cannot overlap. */
+inline void advanceOscillatorsOverRun (double* phase, int64_t* cycles, const double* offsets, int numChannels,
+                                       const double* const* increments, int incrementStride,
+                                       double* const* positions, int count) noexcept
+{
+    auto phase0 = phase[0];
+    auto cycles0 = cycles[0];
+    const auto offset0 = offsets[0];
+    const auto* increments0 = increments[0];
+    auto* positions0 = positions[0];
+
+    if (numChannels < 2)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            positions0[i] = static_cast<double> (cycles0) + phase0 + offset0;
+            advanceOscillatorPhaseBy (phase0, cycles0, increments0[i * incrementStride]);
+        }
+    }
+    else
+    {
+        auto phase1 = phase[1];
+        auto cycles1 = cycles[1];
+        const auto offset1 = offsets[1];
+        const auto* increments1 = increments[1];
+        auto* positions1 = positions[1];
+
+        for (int i = 0; i < count; ++i)
+        {
+            positions0[i] = static_cast<double> (cycles0) + phase0 + offset0;
+            positions1[i] = static_cast<double> (cycles1) + phase1 + offset1;
+            advanceOscillatorPhaseBy (phase0, cycles0, increments0[i * incrementStride]);
+            advanceOscillatorPhaseBy (phase1, cycles1, increments1[i * incrementStride]);
+        }
+
+        phase[1] = phase1;
+        cycles[1] = cycles1;
+    }
+
+    phase[0] = phase0;
+    cycles[0] = cycles0;
+}
+
 /** Moves an oscillator on by one sample at frequencyHz (the division in double precision). */
 inline void advanceOscillatorPhase (double& phaseFraction, int64_t& cycleCount,
                                     float frequencyHz, double sampleRate) noexcept
@@ -302,10 +349,20 @@ struct CyclePoint
     float t;
 };
 
+/** position - floor (position), rounded to float, for |position| < 2^51 (oscillator cycle counts
+    never come near). The floor comes from rounding at 1.5 * 2^52, where doubles step by one,
+    instead of a conversion to an integer: loops over this then vectorise. */
+inline float cycleFraction (double position) noexcept
+{
+    constexpr double roundingBias = 6755399441055744.0;
+    const auto nearest = (position + roundingBias) - roundingBias;
+    const auto whole = nearest - (nearest > position ? 1.0 : 0.0);
+    return static_cast<float> (position - whole);
+}
+
 inline CyclePoint splitPosition (double position) noexcept
 {
-    const auto cycle = floorToInt64 (position);
-    return { cycle, static_cast<float> (position - static_cast<double> (cycle)) };
+    return { floorToInt64 (position), cycleFraction (position) };
 }
 
 /** Smooth Random between this cycle's level and the next one's at t: from + (to - from) w with
@@ -359,13 +416,14 @@ inline void fillWaveformValues (const double* positions, int count, int channel,
 
     // Two loops per chunk: the split into cycle and point (and the random levels, hashed once per
     // cycle rather than per sample), then the shape itself, which has no dependence between
-    // samples and no branch, so the compiler vectorises it.
+    // samples and no branch, so the compiler vectorises it. The other shapes need only the
+    // point, so their split vectorises too.
     constexpr int chunkLength = 16;
     float points[chunkLength];
     float froms[chunkLength];
     float tos[chunkLength];
 
-    auto cachedCycle = splitPosition (positions[0]).cycle;
+    auto cachedCycle = isRandomShape (shape) ? splitPosition (positions[0]).cycle : 0;
     auto from = 0.0f;
     auto to = 0.0f;
 
@@ -379,13 +437,13 @@ inline void fillWaveformValues (const double* positions, int count, int channel,
     {
         const auto length = std::min (chunkLength, count - chunkStart);
 
-        for (int i = 0; i < length; ++i)
+        if constexpr (isRandomShape (shape))
         {
-            const auto point = splitPosition (positions[chunkStart + i]);
-            points[i] = point.t;
-
-            if constexpr (isRandomShape (shape))
+            for (int i = 0; i < length; ++i)
             {
+                const auto point = splitPosition (positions[chunkStart + i]);
+                points[i] = point.t;
+
                 if (point.cycle != cachedCycle)
                 {
                     const auto nextCycle = point.cycle == cachedCycle + 1;
@@ -405,13 +463,16 @@ inline void fillWaveformValues (const double* positions, int count, int channel,
                 froms[i] = from;
                 tos[i] = to;
             }
-        }
 
-        for (int i = 0; i < length; ++i)
-        {
-            if constexpr (isRandomShape (shape))
+            for (int i = 0; i < length; ++i)
                 destination[chunkStart + i] = shapeValue<shape> (points[i], froms[i], tos[i]);
-            else
+        }
+        else
+        {
+            for (int i = 0; i < length; ++i)
+                points[i] = cycleFraction (positions[chunkStart + i]);
+
+            for (int i = 0; i < length; ++i)
                 destination[chunkStart + i] = shapeValue<shape> (points[i], 0.0f, 0.0f);
         }
     }
@@ -444,27 +505,8 @@ inline float getEffectWaveformValue (int waveform, double position, int channel,
 
 /** destination[i] = getEffectWaveformValue (waveform, positions[i], channel, seed) for a run of
     positions, choosing the shape once for the run so the loop has no branch per sample. */
-inline void fillEffectWaveformValues (int waveform, const double* positions, int count, int channel,
-                                      uint32_t seed, float* destination) noexcept
-{
-    using namespace EffectMath;
-
-    switch (static_cast<EffectWaveform> (std::clamp (waveform, 0, 10)))
-    {
-        case EffectWaveform::sine:          fillWaveformValues<EffectWaveform::sine> (positions, count, channel, seed, destination); break;
-        case EffectWaveform::triangle:      fillWaveformValues<EffectWaveform::triangle> (positions, count, channel, seed, destination); break;
-        case EffectWaveform::sawUp:         fillWaveformValues<EffectWaveform::sawUp> (positions, count, channel, seed, destination); break;
-        case EffectWaveform::square:        fillWaveformValues<EffectWaveform::square> (positions, count, channel, seed, destination); break;
-        case EffectWaveform::sawDown:       fillWaveformValues<EffectWaveform::sawDown> (positions, count, channel, seed, destination); break;
-        case EffectWaveform::pulse25:       fillWaveformValues<EffectWaveform::pulse25> (positions, count, channel, seed, destination); break;
-        case EffectWaveform::halfSine:      fillWaveformValues<EffectWaveform::halfSine> (positions, count, channel, seed, destination); break;
-        case EffectWaveform::absoluteSine:  fillWaveformValues<EffectWaveform::absoluteSine> (positions, count, channel, seed, destination); break;
-        case EffectWaveform::exponential:   fillWaveformValues<EffectWaveform::exponential> (positions, count, channel, seed, destination); break;
-        case EffectWaveform::sampleAndHold: fillWaveformValues<EffectWaveform::sampleAndHold> (positions, count, channel, seed, destination); break;
-        case EffectWaveform::smoothRandom:
-        default:                            fillWaveformValues<EffectWaveform::smoothRandom> (positions, count, channel, seed, destination); break;
-    }
-}
+void fillEffectWaveformValues (int waveform, const double* positions, int count, int channel,
+                               uint32_t seed, float* destination) noexcept;
 
 /** Equal-power wet gain sin (mix pi/2), mix clamped to 0..1 (NaN counts as 0). */
 inline float getEqualPowerWetGain (float mix) noexcept
@@ -597,7 +639,56 @@ struct SpreadRatioCache
             EffectMath::exp2PairFast (static_cast<double> (0.5f * spreadCents / 1200.0f), lowerRatio, upperRatio);
         }
     }
+
+    /** update() for each spread of a ramping run, the ratios written per sample, as a loop the
+        compiler vectorises. For spreads within +-1200 cents (the stages clamp theirs to 0..100)
+        the ratios are exactly update()'s; the cache ends as if the last spread had been set. */
+    void updateRun (const float* spreadCents, int count, float* lowerRatios, float* upperRatios) noexcept
+    {
+        if (count <= 0)
+            return;
+
+        for (int i = 0; i < count; ++i)
+        {
+            const auto parts = EffectMath::expPartsOfSmall (static_cast<double> (0.5f * spreadCents[i] / 1200.0f) * 0.6931471805599453);
+            lowerRatios[i] = static_cast<float> (parts.even - parts.odd);
+            upperRatios[i] = static_cast<float> (parts.even + parts.odd);
+        }
+
+        lastSpreadCents = spreadCents[count - 1];
+        lowerRatio = lowerRatios[count - 1];
+        upperRatio = upperRatios[count - 1];
+    }
 };
+
+/** A channel's oscillator frequency, kept within [minimumHz, maximumHz] (a NaN gives maximumHz). */
+inline float clampChannelFrequency (float channelHz, float minimumHz, float maximumHz) noexcept
+{
+    return channelHz < minimumHz ? minimumHz : std::min (maximumHz, channelHz);
+}
+
+/** The channels' phase increments over a run whose frequency and spread ramp, sample by sample:
+    frequency x ratio x the channel's spread ratio, clamped, over the sample rate. The divisions
+    run in a loop of their own, where they pipeline instead of each holding up its sample. */
+inline void computeRampedIncrements (const float* frequencies, const float* spreadCents, int count, int numChannels,
+                                     float ratio, float minimumHz, float maximumHz, double sampleRate,
+                                     SpreadRatioCache& spread, double* const* increments) noexcept
+{
+    constexpr int maximumRun = 16;
+    float spreadRatios[2][maximumRun];
+    float channelHz[2][maximumRun];
+    count = std::min (count, maximumRun);
+    spread.updateRun (spreadCents, count, spreadRatios[0], spreadRatios[1]);
+
+    for (int channel = 0; channel < numChannels; ++channel)
+    {
+        for (int i = 0; i < count; ++i)
+            channelHz[channel][i] = clampChannelFrequency (frequencies[i] * ratio * spreadRatios[channel][i], minimumHz, maximumHz);
+
+        for (int i = 0; i < count; ++i)
+            increments[channel][i] = static_cast<double> (channelHz[channel][i]) / sampleRate;
+    }
+}
 
 /** Input drive: tanh (g x) / tanh (g) with g = 10^(dB/20); inactive (identity) up to 0.001 dB. */
 struct DriveSaturation

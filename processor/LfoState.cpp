@@ -50,7 +50,7 @@ float waveValue (const LfoState& state, int waveform, double t) noexcept
 {
     switch (juce::jlimit (0, numLfoWaveforms - 1, waveform))
     {
-        case 0:  return std::sin (juce::MathConstants<float>::twoPi * (float) t);
+        case 0:  return EffectMath::sineOfUnitCycle ((float) t);
         case 1:  return (float) (1.0 - 4.0 * std::abs (t - 0.5));
         case 2:  return (float) (2.0 * t - 1.0);
         case 3:  return (float) (1.0 - 2.0 * t);

@@ -2,6 +2,7 @@
 
 #include "EffectWaveform.h" // EffectMath::tanhFast: the library tanh per sample dominated these modes
 #include "ParameterIds.h"
+#include "VectorClones.h"
 
 #include <algorithm>
 #include <cmath>
@@ -238,6 +239,7 @@ struct GainPath
 } // namespace
 
 template <LimiterMode mode>
+BRIMVALE_VECTOR_CLONES
 void OutputLimiter::processSamples (float* const* channels, int numProcessed, int numSamples,
                                     float releaseCoefficient, int windowLength) noexcept
 {

@@ -1,4 +1,5 @@
 #include "RingModulationStage.h"
+#include "VectorClones.h"
 
 namespace
 {
@@ -46,6 +47,7 @@ void RingModulationStage::reset() noexcept
     }
 }
 
+BRIMVALE_VECTOR_CLONES
 void RingModulationStage::process (juce::AudioBuffer<float>& buffer, int startSample, int numSamples,
                                    float frequencyHz, float fineCents, int waveform, float phaseDegrees,
                                    float stereoPhaseDegrees, float feedback, float shape, float driveDb,
@@ -94,8 +96,7 @@ void RingModulationStage::process (juce::AudioBuffer<float>& buffer, int startSa
 
     const auto channelFrequency = [fineRatio, maximumHz] (float frequency, float spreadRatio)
     {
-        const auto channelHz = frequency * fineRatio * spreadRatio;
-        return channelHz < minimumChannelHz ? minimumChannelHz : std::min (maximumHz, channelHz);
+        return clampChannelFrequency (frequency * fineRatio * spreadRatio, minimumChannelHz, maximumHz);
     };
 
     // Each sample is computed exactly as one pass through the stage would, but in short runs of
@@ -104,8 +105,11 @@ void RingModulationStage::process (juce::AudioBuffer<float>& buffer, int startSa
     // instead of waiting on each sample in turn. Only the feedback path is truly sequential.
     constexpr int runLength = 16;
     double positions[2][runLength];
+    double* const positionRuns[2] { positions[0], positions[1] };
     double increments[2][runLength];
-    float channelHz[2][runLength];
+    double* const incrementRuns[2] { increments[0], increments[1] };
+    float frequencies[runLength];
+    float spreads[runLength];
     float carriers[2][runLength];
     float wet[2][runLength];
     float driven[2][runLength];
@@ -135,48 +139,25 @@ void RingModulationStage::process (juce::AudioBuffer<float>& buffer, int startSa
             const double steadyIncrements[2] { static_cast<double> (channelFrequency (frequency, spreadRatios[0])) / rate,
                                                static_cast<double> (channelFrequency (frequency, spreadRatios[1])) / rate };
 
-            // Both channels in one loop, so their phase sums (a chain of additions each) run side by side.
-            for (int i = 0; i < count; ++i)
-            {
-                for (int channel = 0; channel < numChannels; ++channel)
-                {
-                    positions[channel][i] = static_cast<double> (cycles[channel]) + phase[channel] + phaseOffsets[channel];
-                    advanceOscillatorPhaseBy (phase[channel], cycles[channel], steadyIncrements[channel]);
-                }
-            }
+            const double* steady[2] { steadyIncrements, steadyIncrements + 1 };
+            advanceOscillatorsOverRun (phase, cycles, phaseOffsets, numChannels, steady, 0, positionRuns, count);
         }
         else
         {
-            // Ramps, per-channel frequencies and oscillator positions, in the stage's per-sample order.
+            // The ramps' values sample by sample, then the increments and positions they give.
             for (int i = 0; i < count; ++i)
             {
-                const auto frequency = frequencyRamp.getNextValue();
+                frequencies[i] = frequencyRamp.getNextValue();
                 feedbackAmounts[i] = feedbackRamp.getNextValue();
                 shapeAmounts[i] = shapeRamp.getNextValue();
-                runSpread.update (spreadRamp.getNextValue());
+                spreads[i] = spreadRamp.getNextValue();
                 feedbackIsOff = feedbackIsOff && feedbackAmounts[i] == 0.0f;
                 shapeIsSteady = shapeIsSteady && shapeAmounts[i] == shapeAmounts[0];
-
-                const float spreadRatios[2] { runSpread.lowerRatio, runSpread.upperRatio };
-
-                for (int channel = 0; channel < numChannels; ++channel)
-                    channelHz[channel][i] = channelFrequency (frequency, spreadRatios[channel]);
             }
 
-            // The phase increments in a loop of their own, where the divisions pipeline (and pair up
-            // in vector registers) instead of each holding up its sample's phase update.
-            for (int channel = 0; channel < numChannels; ++channel)
-                for (int i = 0; i < count; ++i)
-                    increments[channel][i] = static_cast<double> (channelHz[channel][i]) / rate;
-
-            for (int i = 0; i < count; ++i)
-            {
-                for (int channel = 0; channel < numChannels; ++channel)
-                {
-                    positions[channel][i] = static_cast<double> (cycles[channel]) + phase[channel] + phaseOffsets[channel];
-                    advanceOscillatorPhaseBy (phase[channel], cycles[channel], increments[channel][i]);
-                }
-            }
+            computeRampedIncrements (frequencies, spreads, count, numChannels, fineRatio, minimumChannelHz, maximumHz,
+                                     rate, runSpread, incrementRuns);
+            advanceOscillatorsOverRun (phase, cycles, phaseOffsets, numChannels, incrementRuns, 1, positionRuns, count);
         }
 
         for (int channel = 0; channel < numChannels; ++channel)
