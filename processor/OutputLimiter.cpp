@@ -128,6 +128,7 @@ void OutputLimiter::reset() noexcept
     averageWindowLength = 0;
     smoothedGain = 1.0f;
     lastMode = -1;
+    equalAveragePushes = 0;
 }
 
 namespace
@@ -136,7 +137,7 @@ namespace
 // it in registers instead of reloading the members after every store to the audio buffers.
 struct GainPath
 {
-    explicit GainPath (OutputLimiter& limiter) noexcept
+    GainPath (OutputLimiter& limiter, int64_t equalPushes) noexcept
         : values (limiter.minimumValues.data()),
           times (limiter.minimumTimes.data()),
           history (limiter.averageBuffer.data()),
@@ -148,7 +149,8 @@ struct GainPath
           counter (limiter.sampleCounter),
           sum (limiter.averageSum),
           averageWrite (limiter.averageWriteIndex),
-          sumWindowLength (limiter.averageWindowLength)
+          sumWindowLength (limiter.averageWindowLength),
+          equalAveragePushes (equalPushes)
     {
     }
 
@@ -201,6 +203,7 @@ struct GainPath
             leavingIndex -= historyLength;
 
         const auto leaving = history[leavingIndex];
+        equalAveragePushes = history[averageWrite == 0 ? historyLength - 1 : averageWrite - 1] == gain ? equalAveragePushes + 1 : 1;
         history[averageWrite] = gain;
 
         if (window == sumWindowLength)
@@ -227,6 +230,29 @@ struct GainPath
         return (float) (sum / (double) window);
     }
 
+    /** True when a run of target gains of exactly 1 (nothing above the ceiling) would change
+        nothing but the clocks: the sliding minimum holds a single 1, the smoothed gain sits where
+        its release leaves it, and the average's whole history is that gain, so each push adds
+        gain - gain = 0 to the sum and the average stays what it is. */
+    bool isSettled (float gain, float releaseCoefficient, int windowLength) const noexcept
+    {
+        const auto next = gain > 1.0f ? 1.0f : 1.0f + releaseCoefficient * (gain - 1.0f);
+
+        return head != tail && ((head + 1) & mask) == tail && values[head] == 1.0f
+            && next == gain && std::clamp (windowLength, 1, historyLength) == sumWindowLength
+            && equalAveragePushes >= historyLength;
+    }
+
+    /** What count pushes of a target gain of 1 do to a settled path; returns the unchanged average. */
+    float advanceSettled (int count) noexcept
+    {
+        counter += count;
+        times[head] = counter - 1;
+        averageWrite = (averageWrite + count) % historyLength;
+        equalAveragePushes += count;
+        return (float) (sum / (double) sumWindowLength);
+    }
+
     float* const values;
     int64_t* const times;
     float* const history;
@@ -235,7 +261,44 @@ struct GainPath
     int64_t counter;
     double sum;
     int averageWrite, sumWindowLength;
+    int64_t equalAveragePushes;
 };
+
+// Copies between a power-of-two ring and a run, in at most two straight pieces.
+void copyFromRing (const float* ring, int mask, int start, float* destination, int count) noexcept
+{
+    const auto first = std::min (count, mask + 1 - start);
+    std::copy (ring + start, ring + start + first, destination);
+    std::copy (ring, ring + (count - first), destination + first);
+}
+
+void copyToRing (const float* source, float* ring, int mask, int start, int count) noexcept
+{
+    const auto first = std::min (count, mask + 1 - start);
+    std::copy (source, source + first, ring + start);
+    std::copy (source + first, source + count, ring);
+}
+
+/** True when no sample of the chunk is above the ceiling (a NaN is not: the peak skips it), so
+    every target gain in it is exactly ceiling / ceiling = 1. On the bit patterns, so it vectorises. */
+bool isWithinCeiling (float* const* channels, int numProcessed, int start, int length) noexcept
+{
+    int32_t over = 0;
+    const auto ceilingBits = bitsOf (OutputLimiter::ceiling);
+
+    for (int ch = 0; ch < numProcessed; ++ch)
+    {
+        const auto* samples = channels[ch] + start;
+
+        for (int i = 0; i < length; ++i)
+        {
+            const auto magnitude = bitsOf (samples[i]) & magnitudeMask;
+            over |= static_cast<int32_t> (magnitude > ceilingBits && magnitude <= infinityBits);
+        }
+    }
+
+    return over == 0;
+}
 } // namespace
 
 template <LimiterMode mode>
@@ -248,7 +311,7 @@ void OutputLimiter::processSamples (float* const* channels, int numProcessed, in
     const auto mask = ringMask;
     auto write = writeIndex;
     auto gain = smoothedGain;
-    GainPath gainPath (*this);
+    GainPath gainPath (*this, equalAveragePushes);
 
     // In chunks, two passes: the gain path, sequential by nature, collects each sample's gain and
     // delayed input; then the mode's shape runs over the chunk as a loop without dependencies or
@@ -262,32 +325,67 @@ void OutputLimiter::processSamples (float* const* channels, int numProcessed, in
     {
         const auto length = std::min (chunkLength, numSamples - chunkStart);
 
-        for (int i = 0; i < length; ++i)
+        // Most of the time nothing comes near the ceiling and the gain path has long settled: then
+        // it is only a delay, and the chunk skips the sequential work without changing a bit.
+        if (isWithinCeiling (channels, numProcessed, chunkStart, length)
+            && gainPath.isSettled (gain, releaseCoefficient, windowLength))
         {
-            auto peak = 0.0f;
+            std::fill (averages, averages + length, gainPath.advanceSettled (length));
+
+            // With a look-ahead and a ring gap both at least a chunk long, the chunk's reads and
+            // writes cover separate stretches of the ring, so each can be a plain copy.
+            const auto copiesApart = lookAhead >= length && ringSize - lookAhead >= length;
 
             for (int ch = 0; ch < numProcessed; ++ch)
             {
-                const auto input = channels[ch][chunkStart + i];
-                rings[ch][write] = input;
-                // std::max keeps its first argument when the comparison fails, so a NaN input is
-                // skipped instead of replacing (and hiding) the other channel's peak.
-                peak = std::max (peak, std::abs (input));
+                if (copiesApart)
+                {
+                    copyFromRing (rings[ch], mask, (write - lookAhead) & mask, delayed[ch], length);
+                    copyToRing (channels[ch] + chunkStart, rings[ch], mask, write, length);
+                    continue;
+                }
+
+                auto ringWrite = write;
+
+                for (int i = 0; i < length; ++i)
+                {
+                    rings[ch][ringWrite] = channels[ch][chunkStart + i];
+                    delayed[ch][i] = rings[ch][(ringWrite - lookAhead) & mask];
+                    ringWrite = (ringWrite + 1) & mask;
+                }
             }
 
-            // Equals 1 exactly up to the ceiling, without a data-dependent branch.
-            const auto target = ceiling / std::max (peak, ceiling);
-            const auto minimum = gainPath.pushSlidingMinimum (target);
+            write = (write + length) & mask;
+        }
+        else
+        {
+            for (int i = 0; i < length; ++i)
+            {
+                auto peak = 0.0f;
 
-            gain = gain > minimum ? minimum : minimum + releaseCoefficient * (gain - minimum);
+                for (int ch = 0; ch < numProcessed; ++ch)
+                {
+                    const auto input = channels[ch][chunkStart + i];
+                    rings[ch][write] = input;
+                    // std::max keeps its first argument when the comparison fails, so a NaN input is
+                    // skipped instead of replacing (and hiding) the other channel's peak.
+                    peak = std::max (peak, std::abs (input));
+                }
 
-            averages[i] = gainPath.pushMovingAverage (gain, windowLength);
-            const auto readIndex = (write - lookAhead) & mask;
+                // Equals 1 exactly up to the ceiling, without a data-dependent branch.
+                const auto target = ceiling / std::max (peak, ceiling);
+                const auto minimum = gainPath.pushSlidingMinimum (target);
 
-            for (int ch = 0; ch < numProcessed; ++ch)
-                delayed[ch][i] = rings[ch][readIndex];
+                gain = gain > minimum ? minimum : minimum + releaseCoefficient * (gain - minimum);
 
-            write = (write + 1) & mask;
+                averages[i] = gainPath.pushMovingAverage (gain, windowLength);
+                const auto readIndex = (write - lookAhead) & mask;
+
+                for (int ch = 0; ch < numProcessed; ++ch)
+                    delayed[ch][i] = rings[ch][readIndex];
+
+                write = (write + 1) & mask;
+            }
         }
 
         for (int ch = 0; ch < numProcessed; ++ch)
@@ -300,6 +398,7 @@ void OutputLimiter::processSamples (float* const* channels, int numProcessed, in
     }
 
     gainPath.storeTo (*this);
+    equalAveragePushes = gainPath.equalAveragePushes;
     writeIndex = write;
     smoothedGain = gain;
 }

@@ -39,6 +39,10 @@ public:
     int lastMode = -1;
 
 private:
+    // How many of the latest gains pushed into the moving average were equal: once they fill its
+    // history, a quiet stretch leaves every part of the gain path as it is (see processSamples).
+    int64_t equalAveragePushes = 0;
+
     // One instantiation per mode keeps the mode switch out of the per-sample loop.
     template <LimiterMode mode>
     void processSamples (float* const* channels, int numProcessed, int numSamples,

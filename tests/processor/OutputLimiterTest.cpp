@@ -498,3 +498,65 @@ TEST (OutputLimiterTest, ClipCurvesStayWithinAMillionthOfTheirFormulasEverywhere
         EXPECT_LT (worst, 1.0e-6) << "mode " << c.mode;
     }
 }
+
+TEST (OutputLimiterTest, LongQuietStretchesMatchTheSampleBySampleGainPathExactly)
+{
+    // Bursts far above the ceiling, each followed by a quiet stretch long enough for the release
+    // to settle completely; the model repeats the limiter's own arithmetic, running sum included,
+    // so the two must agree to the bit through every settle and every new burst.
+    constexpr double sampleRate = 1000.0;
+    constexpr int length = 40000;
+    juce::Random random (99);
+
+    const auto input = stereo (length, [&random] (int ch, int i)
+    {
+        const auto loud = i % 8000 < 300;
+        return (random.nextFloat() - 0.5f) * (loud ? 8.0f : (ch == 0 ? 1.9f : 0.4f));
+    });
+
+    for (const auto mode : { transparentMode, punchMode })
+        for (const auto blockSize : { 37, 512 })
+        {
+            SCOPED_TRACE ("mode " + std::to_string (mode) + ", blocks of " + std::to_string (blockSize));
+            OutputLimiter limiter;
+            limiter.prepare (sampleRate, 2);
+            const auto output = runLimiter (limiter, input, blockSize, mode);
+
+            const auto lookAhead = limiter.getLookAheadSamples();
+            const auto historyLength = lookAhead + 1;
+            const auto window = mode == punchMode ? lookAhead / 4 + 1 : lookAhead + 1;
+            const auto release = std::exp (-1.0f / ((float) sampleRate * (mode == punchMode ? 0.04f : 0.15f)));
+
+            std::vector<float> targets, history ((size_t) historyLength, 1.0f);
+            auto gain = 1.0f;
+            auto sum = 0.0;
+            auto write = 0;
+
+            for (int i = 0; i < length; ++i)
+            {
+                const auto peak = std::max (std::abs (input[0][(size_t) i]), std::abs (input[1][(size_t) i]));
+                targets.push_back (ceiling / std::max (peak, ceiling));
+                const auto minimum = *std::min_element (targets.begin() + std::max (0, i - lookAhead), targets.end());
+                gain = gain > minimum ? minimum : minimum + release * (gain - minimum);
+
+                const auto leaving = history[(size_t) ((write - window + historyLength) % historyLength)];
+                history[(size_t) write] = gain;
+
+                if (i == 0)
+                    for (int k = 0, index = write; k < window; ++k, index = index == 0 ? historyLength - 1 : index - 1)
+                        sum += (double) history[(size_t) index];
+                else
+                    sum += (double) gain - (double) leaving;
+
+                write = (write + 1) % historyLength;
+                const auto average = (float) (sum / (double) window);
+
+                for (int ch = 0; ch < 2; ++ch)
+                {
+                    const auto delayed = i >= lookAhead ? input[(size_t) ch][(size_t) (i - lookAhead)] : 0.0f;
+                    ASSERT_EQ (output[(size_t) ch][(size_t) i], std::clamp (delayed * average, -ceiling, ceiling))
+                        << "channel " << ch << ", sample " << i;
+                }
+            }
+        }
+}
