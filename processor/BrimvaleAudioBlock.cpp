@@ -218,39 +218,48 @@ void BrimvaleAudioProcessor::updateModulationSources (const juce::AudioBuffer<fl
 {
     using namespace ParameterIds;
 
-    float peak = 0.0f;
+    inputEnvelopeLevel = advanceInputEnvelope (inputEnvelopeLevel, findPeakMagnitude (dry, startSample, numSamples));
 
-    for (int channel = 0; channel < dry.getNumChannels(); ++channel)
-        peak = juce::jmax (peak, dry.getMagnitude (channel, startSample, numSamples));
-
-    inputEnvelopeLevel = advanceInputEnvelope (inputEnvelopeLevel, peak);
-
+    const double beatsPerSecond = hostBpm / 60.0;
     const double ppqAtStart = hostPpqPosition + startSample / currentSampleRate * hostBpm / 60.0;
+    const ModulationClock clock { currentSampleRate, ppqAtStart, hostPpqValid, hostIsPlaying, transportRetrigger };
 
-    for (int n = 0; n < numGenerators; ++n)
+    // Every parameter is read once into plain settings, then each bank advances in one call.
+    const auto readLfo = [this, beatsPerSecond] (int n)
     {
-        const auto value = [this, n] (int slot) { return lfoParameterValues[n][slot]->load (std::memory_order_relaxed); };
+        const auto* const* values = lfoParameterValues[n];
+        const auto value = [values] (int slot) { return values[slot]->load (std::memory_order_relaxed); };
         const bool sync = value (lfoSync) > 0.5f;
         const int division = (int) value (lfoDivision);
 
-        modulationSourceValues[(size_t) n].store (
-            advanceLfo (n, (int) value (lfoWave), sync ? getLfoSyncRateHz (division) : value (lfoRate), value (lfoPhase),
-                        sync, division, value (lfoUnipolar) > 0.5f, value (lfoRetrigger) > 0.5f, value (lfoFade),
-                        value (lfoOffset) * 0.01f, numSamples, ppqAtStart, hostPpqValid, hostIsPlaying),
-            std::memory_order_relaxed);
-    }
+        return LfoSettings { (int) value (lfoWave),
+                             sync ? (float) (beatsPerSecond / getLfoDivisionBeats (division)) : value (lfoRate),
+                             value (lfoPhase), sync, division, value (lfoUnipolar) > 0.5f, value (lfoRetrigger) > 0.5f,
+                             value (lfoFade), value (lfoOffset) * 0.01f };
+    };
 
-    for (int n = 0; n < numGenerators; ++n)
+    const auto readWander = [this, beatsPerSecond] (int n)
     {
-        const auto value = [this, n] (int slot) { return wanderParameterValues[n][slot]->load (std::memory_order_relaxed); };
-        const float rate = value (wanderSync) > 0.5f ? getWanderSyncRateHz ((int) value (wanderDivision)) : value (wanderRate);
+        const auto* const* values = wanderParameterValues[n];
+        const auto value = [values] (int slot) { return values[slot]->load (std::memory_order_relaxed); };
 
-        modulationSourceValues[(size_t) (4 + n)].store (
-            advanceWander (n, rate, value (wanderFeel) * 0.01f, value (wanderSmooth) * 0.01f, value (wanderRange) * 0.01f,
-                           value (wanderUnipolar) > 0.5f, value (wanderRetrigger) > 0.5f, value (wanderOffset) * 0.01f,
-                           numSamples),
-            std::memory_order_relaxed);
-    }
+        return WanderSettings { value (wanderSync) > 0.5f ? (float) (beatsPerSecond / getWanderDivisionBeats ((int) value (wanderDivision)))
+                                                          : value (wanderRate),
+                                value (wanderFeel) * 0.01f, value (wanderSmooth) * 0.01f, value (wanderRange) * 0.01f,
+                                value (wanderUnipolar) > 0.5f, value (wanderRetrigger) > 0.5f, value (wanderOffset) * 0.01f };
+    };
+
+    static_assert (numGenerators == 4, "the settings arrays below list every generator");
+    const LfoSettings lfoSettings[numGenerators] { readLfo (0), readLfo (1), readLfo (2), readLfo (3) };
+    const WanderSettings wanderSettings[numGenerators] { readWander (0), readWander (1), readWander (2), readWander (3) };
+
+    float generatorValues[2 * numGenerators];
+    advanceLfoStates (lfoStates.data(), lfoSettings, generatorValues, numGenerators, numSamples, clock, modulationRandom);
+    advanceWanderStates (wanderStates.data(), wanderSettings, generatorValues + numGenerators, numGenerators, numSamples,
+                         currentSampleRate, transportRetrigger, modulationRandom);
+
+    for (int n = 0; n < 2 * numGenerators; ++n)
+        modulationSourceValues[(size_t) n].store (generatorValues[n], std::memory_order_relaxed);
 
     modulationSourceValues[8].store (modWheelValue, std::memory_order_relaxed);
     modulationSourceValues[9].store (velocityValue, std::memory_order_relaxed);

@@ -6,29 +6,48 @@
 
 namespace
 {
-constexpr int numLfoDivisions = 16;
 constexpr int numLfoWaveforms = 7;
 
-// Quarter notes per cycle, in LfoDivision order.
-constexpr double lfoDivisionBeats[numLfoDivisions] = {
-    4.0, 8.0 / 3.0, 2.0, 4.0 / 3.0, 1.0, 2.0 / 3.0, 0.5, 1.0 / 3.0,
-    0.25, 1.0 / 6.0, 0.125, 1.0 / 12.0, 0.0625, 1.0 / 24.0, 8.0, 16.0
-};
+// Cycles per quarter note; the quotients are the same ones division would give at run time.
+constexpr auto makeCyclesPerBeat() noexcept
+{
+    std::array<double, LfoTables::numDivisions> cycles {};
+
+    for (size_t i = 0; i < cycles.size(); ++i)
+        cycles[i] = 1.0 / LfoTables::divisionBeats[i];
+
+    return cycles;
+}
+
+constexpr auto cyclesPerBeat = makeCyclesPerBeat();
 
 // Host positions and parameters arrive from outside; a NaN must not stick in the state.
-double finiteOr (double value, double fallback) noexcept
+inline double finiteOr (double value, double fallback) noexcept
 {
     return std::isfinite (value) ? value : fallback;
 }
 
+// std::floor for a phase, which nearly always sits in (0, 2): there it is a compare. Zero goes
+// to the library so that floor (-0.0) keeps its sign and x - floor (x) stays +0.0.
+inline double floorOfPhase (double x) noexcept
+{
+    if (x > 0.0 && x < 1.0)
+        return 0.0;
+
+    if (x >= 1.0 && x < 2.0)
+        return 1.0;
+
+    return std::floor (x);
+}
+
 // floor (w) as a cycle number; saturates instead of overflowing on absurd host positions.
-int64_t toCycleNumber (double w) noexcept
+inline int64_t toCycleNumber (double w) noexcept
 {
     constexpr double limit = 4.0e18;
     return (int64_t) juce::jlimit (-limit, limit, std::floor (w));
 }
 
-float randomLevel (juce::Random& random) noexcept
+inline float randomLevel (juce::Random& random) noexcept
 {
     return random.nextFloat() * 2.0f - 1.0f;
 }
@@ -41,12 +60,12 @@ void drawRandomSegment (LfoState& state, juce::Random& random) noexcept
     state.smoothRandomTo = randomLevel (random);
 }
 
-void restartFade (LfoState& state, float fadeSeconds) noexcept
+inline void restartFade (LfoState& state, float fadeSeconds) noexcept
 {
     state.fadeGain = fadeSeconds > 0.0f ? 0.0 : 1.0;
 }
 
-float waveValue (const LfoState& state, int waveform, double t) noexcept
+inline float waveValue (const LfoState& state, int waveform, double t) noexcept
 {
     switch (juce::jlimit (0, numLfoWaveforms - 1, waveform))
     {
@@ -65,39 +84,19 @@ float waveValue (const LfoState& state, int waveform, double t) noexcept
         }
     }
 }
-} // namespace
 
-double getLfoDivisionBeats (int division) noexcept
-{
-    return lfoDivisionBeats[juce::jlimit (0, numLfoDivisions - 1, division)];
-}
-
-float computeLfoSyncRateHz (double bpm, int division) noexcept
-{
-    return (float) (bpm / 60.0 / getLfoDivisionBeats (division));
-}
-
-void drawLfoRandomValues (LfoState& state, juce::Random& random) noexcept
-{
-    state.sampleHoldValue = randomLevel (random);
-    state.smoothRandomFrom = randomLevel (random);
-    state.smoothRandomTo = randomLevel (random);
-    state.lastSyncCycle = -1;
-}
-
-float advanceLfoState (LfoState& state, const LfoSettings& settings, int numSamples,
-                       const ModulationClock& clock, juce::Random& random) noexcept
+// One LFO's sub-block; inlined into both entry points so the bank loop pays no call per LFO.
+inline float advanceOne (LfoState& state, const LfoSettings& settings, int numSamples,
+                         const ModulationClock& clock, juce::Random& random) noexcept
 {
     const double phaseOffset = finiteOr ((double) settings.phaseDegrees, 0.0) / 360.0;
     const float fadeSeconds = std::isfinite (settings.fadeSeconds) ? settings.fadeSeconds : 0.0f;
-    const double sampleRate = clock.sampleRate;
     const double n = (double) numSamples;
 
     // A non-finite position is no position at all.
     const bool ppqValid = clock.ppqValid && std::isfinite (clock.ppqAtSubBlockStart);
 
-    const bool risingEdge = settings.retrigger && ! state.retriggerWasOn;
-    const bool restartRequested = (clock.transportRetrigger && settings.retrigger) || risingEdge;
+    const bool restartRequested = settings.retrigger && (clock.transportRetrigger || ! state.retriggerWasOn);
     const bool tempoLocked = settings.sync && ppqValid && clock.playing;
 
     double w = 0.0;
@@ -112,7 +111,8 @@ float advanceLfoState (LfoState& state, const LfoSettings& settings, int numSamp
             drawLfoRandomValues (state, random);
         }
 
-        const double cycles = (1.0 / getLfoDivisionBeats (settings.division)) * clock.ppqAtSubBlockStart;
+        const double cycles = cyclesPerBeat[(size_t) juce::jlimit (0, LfoTables::numDivisions - 1, settings.division)]
+                              * clock.ppqAtSubBlockStart;
         w = cycles + phaseOffset;
 
         const auto cycleNumber = toCycleNumber (w);
@@ -142,7 +142,7 @@ float advanceLfoState (LfoState& state, const LfoSettings& settings, int numSamp
     }
 
     state.retriggerWasOn = settings.retrigger;
-    const double t = w - std::floor (w);
+    const double t = w - floorOfPhase (w);
     const float v = waveValue (state, settings.waveform, t);
 
     double gain = 1.0;
@@ -151,25 +151,50 @@ float advanceLfoState (LfoState& state, const LfoSettings& settings, int numSamp
     {
         // A stopped host that reports a position holds the fade, so it starts with the song.
         if (clock.playing || ! ppqValid)
-            state.fadeGain = juce::jmin (1.0, state.fadeGain + n / ((double) fadeSeconds * sampleRate));
+            state.fadeGain = juce::jmin (1.0, state.fadeGain + n / ((double) fadeSeconds * clock.sampleRate));
 
         gain = state.fadeGain;
     }
 
     const double offset = finiteOr ((double) settings.offset, 0.0);
+
+    // Both clamps already keep y within [-1, 1] (or NaN), so no further limit is needed.
     const double y = settings.unipolar ? juce::jlimit (0.0, 1.0, (v + 1.0) * 0.5 * gain + offset)
                                        : juce::jlimit (-1.0, 1.0, gain * v + offset);
 
     if (! tempoLocked)
     {
         const double rateHz = juce::jlimit (0.0001, 250.0, finiteOr ((double) settings.rateHz, 0.0001));
-        const double advanced = state.phase + rateHz * n / sampleRate;
+        const double advanced = state.phase + rateHz * n / clock.sampleRate;
+        const double advancedFloor = floorOfPhase (advanced);
 
-        if (std::floor (advanced) != std::floor (state.phase))
+        if (advancedFloor != floorOfPhase (state.phase))
             drawRandomSegment (state, random);
 
-        state.phase = advanced - std::floor (advanced);
+        state.phase = advanced - advancedFloor;
     }
 
-    return (float) juce::jlimit (-1.0, 1.0, y);
+    return (float) y;
+}
+} // namespace
+
+void drawLfoRandomValues (LfoState& state, juce::Random& random) noexcept
+{
+    state.sampleHoldValue = randomLevel (random);
+    state.smoothRandomFrom = randomLevel (random);
+    state.smoothRandomTo = randomLevel (random);
+    state.lastSyncCycle = -1;
+}
+
+float advanceLfoState (LfoState& state, const LfoSettings& settings, int numSamples,
+                       const ModulationClock& clock, juce::Random& random) noexcept
+{
+    return advanceOne (state, settings, numSamples, clock, random);
+}
+
+void advanceLfoStates (LfoState* states, const LfoSettings* settings, float* values, int count, int numSamples,
+                       const ModulationClock& clock, juce::Random& random) noexcept
+{
+    for (int i = 0; i < count; ++i)
+        values[i] = advanceOne (states[i], settings[i], numSamples, clock, random);
 }

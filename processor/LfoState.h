@@ -40,15 +40,38 @@ struct ModulationClock
     bool transportRetrigger = false;
 };
 
-/** Beats per cycle of an LfoDivision index (clamped to 0..15). */
-double getLfoDivisionBeats (int division) noexcept;
+namespace LfoTables
+{
+inline constexpr int numDivisions = 16;
+
+// Quarter notes per cycle, in LfoDivision order.
+inline constexpr double divisionBeats[numDivisions] = {
+    4.0, 8.0 / 3.0, 2.0, 4.0 / 3.0, 1.0, 2.0 / 3.0, 0.5, 1.0 / 3.0,
+    0.25, 1.0 / 6.0, 0.125, 1.0 / 12.0, 0.0625, 1.0 / 24.0, 8.0, 16.0
+};
+} // namespace LfoTables
+
+/** Beats per cycle of an LfoDivision index (clamped to 0..15). Inline: the audio thread asks
+    for it per LFO and sub-block. */
+inline double getLfoDivisionBeats (int division) noexcept
+{
+    return LfoTables::divisionBeats[juce::jlimit (0, LfoTables::numDivisions - 1, division)];
+}
 
 /** bpm / 60 / beats of the division, in double precision, returned as float. */
-float computeLfoSyncRateHz (double bpm, int division) noexcept;
+inline float computeLfoSyncRateHz (double bpm, int division) noexcept
+{
+    return (float) (bpm / 60.0 / getLfoDivisionBeats (division));
+}
 
 /** Three fresh random levels (S&H, glide start, glide end) and no sync cycle seen. */
 void drawLfoRandomValues (LfoState& state, juce::Random& random) noexcept;
 
 /** Advances one LFO over numSamples and returns its value at the start of the sub-block. */
 float advanceLfoState (LfoState& state, const LfoSettings& settings, int numSamples,
+                       const ModulationClock& clock, juce::Random& random) noexcept;
+
+/** advanceLfoState for states[0..count) in order (so the random draws come in that order),
+    writing each value to values[i]: one call per sub-block for the whole bank. */
+void advanceLfoStates (LfoState* states, const LfoSettings* settings, float* values, int count, int numSamples,
                        const ModulationClock& clock, juce::Random& random) noexcept;

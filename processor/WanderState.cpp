@@ -4,34 +4,15 @@
 
 namespace
 {
-constexpr int numWanderDivisions = 21;
-
-// Quarter notes per step, in WanderDivision order.
-constexpr double wanderDivisionBeats[numWanderDivisions] = {
-    0.0625, 1.0 / 24.0, 0.125, 1.0 / 12.0, 0.25, 1.0 / 6.0, 0.5, 1.0 / 3.0,
-    1.0, 2.0 / 3.0, 2.0, 4.0 / 3.0, 4.0, 8.0 / 3.0,
-    4.0, 8.0, 16.0, 32.0, 64.0, 128.0, 256.0
-};
-
 // Parameters arrive from outside; a NaN must not stick in the walk.
-float finiteOr (float value, float fallback) noexcept
+inline float finiteOr (float value, float fallback) noexcept
 {
     return std::isfinite (value) ? value : fallback;
 }
-} // namespace
 
-double getWanderDivisionBeats (int division) noexcept
-{
-    return wanderDivisionBeats[juce::jlimit (0, numWanderDivisions - 1, division)];
-}
-
-float computeWanderSyncRateHz (double bpm, int division) noexcept
-{
-    return (float) (bpm / 60.0 / getWanderDivisionBeats (division));
-}
-
-float advanceWanderState (WanderState& state, const WanderSettings& settings, int numSamples,
-                          double sampleRate, bool transportRetrigger, juce::Random& random) noexcept
+// One Wander's sub-block; inlined into both entry points so the bank loop pays no call per Wander.
+inline float advanceOne (WanderState& state, const WanderSettings& settings, int numSamples,
+                         double sampleRate, bool transportRetrigger, juce::Random& random) noexcept
 {
     const bool risingEdge = settings.retrigger && ! state.retriggerWasOn;
 
@@ -82,11 +63,17 @@ float advanceWanderState (WanderState& state, const WanderSettings& settings, in
 
     return juce::jlimit (-1.0f, 1.0f, state.smoothedValue * range + offset);
 }
+} // namespace
 
-float advanceInputEnvelope (float level, float peak) noexcept
+float advanceWanderState (WanderState& state, const WanderSettings& settings, int numSamples,
+                          double sampleRate, bool transportRetrigger, juce::Random& random) noexcept
 {
-    // A NaN peak (broken input) counts as silence rather than poisoning the follower.
-    const float safePeak = std::isnan (peak) ? 0.0f : peak;
-    const float coefficient = safePeak > level ? 0.45f : 0.08f;
-    return level + (juce::jlimit (0.0f, 1.0f, safePeak) - level) * coefficient;
+    return advanceOne (state, settings, numSamples, sampleRate, transportRetrigger, random);
+}
+
+void advanceWanderStates (WanderState* states, const WanderSettings* settings, float* values, int count,
+                          int numSamples, double sampleRate, bool transportRetrigger, juce::Random& random) noexcept
+{
+    for (int i = 0; i < count; ++i)
+        values[i] = advanceOne (states[i], settings[i], numSamples, sampleRate, transportRetrigger, random);
 }

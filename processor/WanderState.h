@@ -1,7 +1,9 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include <juce_audio_basics/juce_audio_basics.h>
 
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 // One Wander generator's running state: a random walk with a one-pole lag.
@@ -32,15 +34,73 @@ struct WanderSettings
     float offset = 0.0f;
 };
 
-/** Beats per step of a WanderDivision index (clamped to 0..20). */
-double getWanderDivisionBeats (int division) noexcept;
+namespace WanderTables
+{
+inline constexpr int numDivisions = 21;
+
+// Quarter notes per step, in WanderDivision order.
+inline constexpr double divisionBeats[numDivisions] = {
+    0.0625, 1.0 / 24.0, 0.125, 1.0 / 12.0, 0.25, 1.0 / 6.0, 0.5, 1.0 / 3.0,
+    1.0, 2.0 / 3.0, 2.0, 4.0 / 3.0, 4.0, 8.0 / 3.0,
+    4.0, 8.0, 16.0, 32.0, 64.0, 128.0, 256.0
+};
+} // namespace WanderTables
+
+/** Beats per step of a WanderDivision index (clamped to 0..20). Inline: the audio thread asks
+    for it per Wander and sub-block. */
+inline double getWanderDivisionBeats (int division) noexcept
+{
+    return WanderTables::divisionBeats[juce::jlimit (0, WanderTables::numDivisions - 1, division)];
+}
 
 /** bpm / 60 / beats of the division, in double precision, returned as float. */
-float computeWanderSyncRateHz (double bpm, int division) noexcept;
+inline float computeWanderSyncRateHz (double bpm, int division) noexcept
+{
+    return (float) (bpm / 60.0 / getWanderDivisionBeats (division));
+}
 
 /** Advances one Wander over numSamples and returns its new value. */
 float advanceWanderState (WanderState& state, const WanderSettings& settings, int numSamples,
                           double sampleRate, bool transportRetrigger, juce::Random& random) noexcept;
 
+/** advanceWanderState for states[0..count) in order (so the random draws come in that order),
+    writing each value to values[i]: one call per sub-block for the whole bank. */
+void advanceWanderStates (WanderState* states, const WanderSettings* settings, float* values, int count,
+                          int numSamples, double sampleRate, bool transportRetrigger, juce::Random& random) noexcept;
+
 /** One sub-block of the input peak follower: fast rise, slower fall. */
-float advanceInputEnvelope (float level, float peak) noexcept;
+inline float advanceInputEnvelope (float level, float peak) noexcept
+{
+    // A NaN peak (broken input) counts as silence rather than poisoning the follower.
+    const float safePeak = std::isnan (peak) ? 0.0f : peak;
+    const float coefficient = safePeak > level ? 0.45f : 0.08f;
+    return level + (juce::jlimit (0.0f, 1.0f, safePeak) - level) * coefficient;
+}
+
+/** The largest magnitude in samples [startSample, startSample + numSamples) of every channel, or
+    NaN when one of them is NaN (the envelope then counts the sub-block as silence); 0 for a buffer
+    marked cleared. On the bit patterns, where non-negative floats order as their bits do and NaNs
+    above infinity, so the loop vectorises and needs no call into the vector library. */
+inline float findPeakMagnitude (const juce::AudioBuffer<float>& buffer, int startSample, int numSamples) noexcept
+{
+    int32_t peakBits = 0;
+
+    if (! buffer.hasBeenCleared())
+    {
+        for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+        {
+            const auto* samples = buffer.getReadPointer (channel, startSample);
+
+            for (int i = 0; i < numSamples; ++i)
+            {
+                int32_t bits;
+                std::memcpy (&bits, samples + i, sizeof (bits));
+                peakBits = std::max (peakBits, bits & 0x7FFFFFFF);
+            }
+        }
+    }
+
+    float peak;
+    std::memcpy (&peak, &peakBits, sizeof (peak));
+    return peak;
+}
