@@ -27,22 +27,19 @@ inline int64_t floorToInt64 (double x) noexcept
     return whole - (static_cast<double> (whole) > x ? 1 : 0);
 }
 
-/** sin (2 pi v) for v in [0, 0.25], to float rounding (below 1e-7). The polynomial runs in
-    double, which costs the same as float in scalar code, and in Estrin's order: the stages run
-    it per sample and channel, where the library sine dominated, and its latency is what counts. */
+/** sin (2 pi v) for v in [0, 0.25], within 8.4e-8 absolute, in float (so a vector register holds
+    twice the lanes of a double version): v P(v^2) with P of degree 4, summed as 4v + v (P - 4).
+    4v is exact and the correction shrinks to 0 as the result nears 1, so its rounding costs little
+    there; v P summed directly rounds P just above 4, at the bottom of a binade, and ends 2 ulp off.
+    Exactly 0 at 0 and 1 at 0.25. The coefficients are fitted to this order of float operations. */
 inline float sineOfQuarterCycle (float v) noexcept
 {
-    const auto theta = static_cast<double> (v) * 6.283185307179586; // [0, pi/2]
-    const auto t2 = theta * theta;
-    const auto t4 = t2 * t2;
-    const auto t8 = t4 * t4;
-    // Taylor series to the 13th power: truncation below 1e-9 on [0, pi/2].
-    const auto p01 = 1.0 + t2 * (-1.0 / 6.0);
-    const auto p23 = 1.0 / 120.0 + t2 * (-1.0 / 5040.0);
-    const auto p45 = 1.0 / 362880.0 + t2 * (-1.0 / 39916800.0);
-    const auto p03 = p01 + t4 * p23;
-    const auto p46 = p45 + t4 * (1.0 / 6227020800.0);
-    return static_cast<float> (theta * (p03 + t8 * p46));
+    const auto u = v * v;
+    const auto u2 = u * u;
+    const auto p01 = 2.283185244e+00f + u * -4.134167862e+01f;   // P(0) - 4 = 2 pi - 4, as fitted
+    const auto p23 = 8.160225677e+01f + u * -7.657491302e+01f;
+    const auto correction = (p01 + u2 * p23) + (u2 * u2) * 3.971090698e+01f;
+    return v * 4.0f + v * correction;
 }
 
 /** sin (2 pi t) for t in [0, 1], the oscillator's point within its cycle. Selects work on bit
@@ -88,63 +85,60 @@ inline float sineOfCycleFast (float phase) noexcept
     return sineOfUnitCycle (phase - whole);     // phase - floor (phase) is exact here
 }
 
-/** tanh (x) as a quotient: tanh (x) = numerator / denominator, with numerator = sign (x) (e^(2|x|) - 1)
-    and denominator = e^(2|x|) + 1 (so 2 <= denominator). Callers that divide the result again fold
-    that division into this one; tanhFast below is the plain quotient. */
+/** tanh (x) as a quotient, tanh (x) = numerator / denominator with denominator > 0: callers that
+    divide the result again fold that division into this one; tanhFast below is the plain quotient. */
 struct TanhQuotient
 {
     float numerator;
     float denominator;
 };
 
-/** The fast tanh's core: e^(2|x|) - 1 from a rounded power of two and a polynomial (expm1, so small
-    inputs suffer no cancellation). |x| is clamped to 10 (tanh (10) rounds to 1 in float); a NaN
-    comes back as the numerator. The clamp, the sign and the NaN work on the bit pattern: integer
-    selects stay branch-free, where floating-point compares would keep the compiler from
-    if-converting (and so vectorising) the loops over this. */
+/** The fast tanh's core, one rational function instead of an exponential: y = s / q with
+    s = a P(a^2), q = Q(a^2) (degrees 2 and 3) approximates tanh (a/2), and the double-angle identity
+    gives tanh (a) = 2sq / (q^2 + s^2) = n / (n + (q - s)^2) with n = 2sq. Written this way, near 1
+    the rounding of n is shared by both sides of the quotient and the squared difference is tiny;
+    an error in y reaches tanh (a) damped by 1/cosh (a), which is why such low degrees suffice. The
+    coefficients are fitted to this order of float operations.
+
+    |x| is clamped to 9, where this gives exactly 1 (1 - tanh (9) = 3e-8). The clamp, the sign and
+    the NaN work on the bit pattern with arithmetic selects: written as a conditional the clamp
+    becomes a branch (its clamped side folds to constants), which stops loops over this from
+    vectorising and mispredicts on the ring stage's feedback path. A NaN comes back as the
+    numerator. */
 inline TanhQuotient tanhFastQuotient (float x) noexcept
 {
     int32_t xBits;
     std::memcpy (&xBits, &x, sizeof (xBits));
     const int32_t magnitudeBits = xBits & 0x7FFFFFFF;
-    constexpr int32_t tenBits = 0x41200000;                     // 10.0f
-    const int32_t clampedBits = magnitudeBits < tenBits ? magnitudeBits : tenBits;
+    constexpr int32_t clampBits = 0x41100000;                    // 9.0f
+    const int32_t overMask = (clampBits - magnitudeBits) >> 31;  // all ones beyond the clamp
+    const int32_t clampedBits = magnitudeBits + ((clampBits - magnitudeBits) & overMask);
     float a;
     std::memcpy (&a, &clampedBits, sizeof (a));
 
-    const auto z = a * 2.8853900817779268f;                     // 2a log2(e), 0..28.9
-    constexpr float roundingBias = 12582912.0f;                 // 1.5 * 2^23: rounds z to an integer k
-    const auto biased = z + roundingBias;
-    const auto k = biased - roundingBias;
-    int32_t biasedBits;
-    std::memcpy (&biasedBits, &biased, sizeof (biasedBits));
-    const int32_t scaleBits = ((biasedBits & 0xFF) + 127) << 23; // 2^k
-    float scale;
-    std::memcpy (&scale, &scaleBits, sizeof (scale));
+    // s = a P(t) with P(0) = 1, as a + (a t)(p1 + p2 t): a t runs beside the bracket, and s is
+    // exactly a for tiny a. Q(0) = 2 then makes n / (n + d^2) = 4a / 4 there.
+    const auto t = a * a;
+    const auto t2 = t * t;
+    const auto s = a + (a * t) * (2.977838740e-02f + t * 1.143537156e-04f);
+    const auto q = (2.0f + t * 2.262233794e-01f) + t2 * (2.414060291e-03f + t * 2.462248858e-06f);
+    const auto n = s * (q + q);
+    const auto d = q - s;
+    const auto denominator = n + d * d;
 
-    const auto u = (z - k) * 0.69314718f;
-    const auto u2 = u * u;
-    const auto u4 = u2 * u2;
-    const auto p01 = 1.0f + u * 0.5f;
-    const auto p23 = 1.6666667e-1f + u * 4.1666667e-2f;
-    const auto p45 = 8.3333333e-3f + u * 1.3888889e-3f;
-    const auto p03 = p01 + u2 * p23;
-    const auto p46 = p45 + u2 * 1.9841270e-4f;
-    const auto q = u * (p03 + u4 * p46);
-    const auto expMinusOne = scale * q + (scale - 1.0f);
-
-    int32_t numeratorBits;
-    std::memcpy (&numeratorBits, &expMinusOne, sizeof (numeratorBits));
-    numeratorBits |= xBits & std::numeric_limits<int32_t>::min(); // the sign bit
+    // The sign (and a NaN) ride on a factor of +-2 prepared from x beside the polynomials, so no
+    // trip through the integer unit comes last on a feedback path; (+-2) q is exact.
     const int32_t nanMask = -static_cast<int32_t> (magnitudeBits > 0x7F800000);
-    numeratorBits = (xBits & nanMask) | (numeratorBits & ~nanMask);
-    float numerator;
-    std::memcpy (&numerator, &numeratorBits, sizeof (numerator));
-    return { numerator, expMinusOne + 2.0f };
+    const int32_t twoBits = (xBits & std::numeric_limits<int32_t>::min()) | 0x40000000; // copysign (2, x)
+    const int32_t factorBits = (xBits & nanMask) | (twoBits & ~nanMask);
+    float factor;
+    std::memcpy (&factor, &factorBits, sizeof (factor));
+    return { s * (q * factor), denominator };
 }
 
-/** tanh (x) within 2e-7 absolute and 5e-7 relative (so quiet signals keep their detail), for
-    every float; NaN passes through. The library tanh dominated the stages' cost. */
+/** tanh (x) within 1.7e-7 absolute and 3.8e-7 relative (so quiet signals keep their detail), odd,
+    exactly +-1 from |x| = 9 on, x itself for tiny x; NaN passes through. The library tanh
+    dominated the stages' cost. */
 inline float tanhFast (float x) noexcept
 {
     const auto quotient = tanhFastQuotient (x);

@@ -185,13 +185,17 @@ TEST (EffectWaveformTest, FastTanhIsAccurateEverywhere)
     // Shaper arguments reach +-8, drive arguments anything; beyond +-10 tanh is 1 in float.
     double worstAbsolute = 0.0;
     double worstRelative = 0.0;
+    int asymmetric = 0, aboveOne = 0;
 
     for (int i = 0; i <= 4000000; ++i)
     {
         const auto x = -12.0f + 24.0f * static_cast<float> (i) / 4000000.0f;
         const auto exact = std::tanh (static_cast<double> (x));
-        const auto error = std::abs (EffectMath::tanhFast (x) - exact);
+        const auto value = EffectMath::tanhFast (x);
+        const auto error = std::abs (value - exact);
         worstAbsolute = std::max (worstAbsolute, error);
+        asymmetric += EffectMath::tanhFast (-x) != -value ? 1 : 0;
+        aboveOne += std::abs (value) > 1.0f ? 1 : 0; // a normaliser above 1 would let the shaper overshoot
 
         if (x != 0.0f)
             worstRelative = std::max (worstRelative, error / std::abs (exact));
@@ -199,6 +203,8 @@ TEST (EffectWaveformTest, FastTanhIsAccurateEverywhere)
 
     EXPECT_LT (worstAbsolute, 2.0e-7);
     EXPECT_LT (worstRelative, 5.0e-7); // quiet signals are not quantised by the approximation
+    EXPECT_EQ (asymmetric, 0);
+    EXPECT_EQ (aboveOne, 0);
 
     EXPECT_EQ (EffectMath::tanhFast (0.0f), 0.0f);
     EXPECT_FLOAT_EQ (EffectMath::tanhFast (1.0e-30f), 1.0e-30f);
