@@ -93,18 +93,32 @@ struct TanhQuotient
     float denominator;
 };
 
-/** The fast tanh's core, one rational function instead of an exponential: y = s / q with
-    s = a P(a^2), q = Q(a^2) (degrees 2 and 3) approximates tanh (a/2), and the double-angle identity
-    gives tanh (a) = 2sq / (q^2 + s^2) = n / (n + (q - s)^2) with n = 2sq. Written this way, near 1
-    the rounding of n is shared by both sides of the quotient and the squared difference is tiny;
-    an error in y reaches tanh (a) damped by 1/cosh (a), which is why such low degrees suffice. The
-    coefficients are fitted to this order of float operations.
+/** The fast tanh's core, one rational function instead of an exponential, for a = min (|x|, 9) and
+    factor = +-2 with the sign of x: y = s / q with s = a P(a^2), q = Q(a^2) (degrees 2 and 3)
+    approximates tanh (a/2), and the double-angle identity gives tanh (a) = 2sq / (q^2 + s^2)
+    = n / (n + (q - s)^2) with n = 2sq. Written this way, near 1 the rounding of n is shared by
+    both sides of the quotient and the squared difference is tiny; an error in y reaches tanh (a)
+    damped by 1/cosh (a), which is why such low degrees suffice. The coefficients are fitted to
+    this order of float operations. At a = 9 this gives exactly 1 (1 - tanh (9) = 3e-8).
 
-    |x| is clamped to 9, where this gives exactly 1 (1 - tanh (9) = 3e-8). The clamp, the sign and
-    the NaN work on the bit pattern with arithmetic selects: written as a conditional the clamp
-    becomes a branch (its clamped side folds to constants), which stops loops over this from
-    vectorising and mispredicts on the ring stage's feedback path. A NaN comes back as the
-    numerator. */
+    s is a + (a t)(p1 + p2 t), so a t runs beside the bracket and s is exactly a for tiny a;
+    Q(0) = 2 then makes n / (n + d^2) = 4a / 4 there. The sign rides on the factor, prepared
+    beside the polynomials; (+-2) q is exact. */
+inline TanhQuotient tanhQuotientOfMagnitude (float a, float factor) noexcept
+{
+    const auto t = a * a;
+    const auto t2 = t * t;
+    const auto s = a + (a * t) * (2.977838740e-02f + t * 1.143537156e-04f);
+    const auto q = (2.0f + t * 2.262233794e-01f) + t2 * (2.414060291e-03f + t * 2.462248858e-06f);
+    const auto n = s * (q + q);
+    const auto d = q - s;
+    return { s * (q * factor), n + d * d };
+}
+
+/** The fast tanh as a quotient. The clamp, the sign and the NaN work on the bit pattern with
+    arithmetic selects: written as a conditional the clamp becomes a branch (its clamped side
+    folds to constants), and float min or copysign keep the compiler from vectorising loops over
+    this. A NaN comes back as the numerator. */
 inline TanhQuotient tanhFastQuotient (float x) noexcept
 {
     int32_t xBits;
@@ -116,24 +130,23 @@ inline TanhQuotient tanhFastQuotient (float x) noexcept
     float a;
     std::memcpy (&a, &clampedBits, sizeof (a));
 
-    // s = a P(t) with P(0) = 1, as a + (a t)(p1 + p2 t): a t runs beside the bracket, and s is
-    // exactly a for tiny a. Q(0) = 2 then makes n / (n + d^2) = 4a / 4 there.
-    const auto t = a * a;
-    const auto t2 = t * t;
-    const auto s = a + (a * t) * (2.977838740e-02f + t * 1.143537156e-04f);
-    const auto q = (2.0f + t * 2.262233794e-01f) + t2 * (2.414060291e-03f + t * 2.462248858e-06f);
-    const auto n = s * (q + q);
-    const auto d = q - s;
-    const auto denominator = n + d * d;
-
-    // The sign (and a NaN) ride on a factor of +-2 prepared from x beside the polynomials, so no
-    // trip through the integer unit comes last on a feedback path; (+-2) q is exact.
+    // copysign (2, x), or the NaN itself.
     const int32_t nanMask = -static_cast<int32_t> (magnitudeBits > 0x7F800000);
-    const int32_t twoBits = (xBits & std::numeric_limits<int32_t>::min()) | 0x40000000; // copysign (2, x)
+    const int32_t twoBits = (xBits & std::numeric_limits<int32_t>::min()) | 0x40000000;
     const int32_t factorBits = (xBits & nanMask) | (twoBits & ~nanMask);
     float factor;
     std::memcpy (&factor, &factorBits, sizeof (factor));
-    return { s * (q * factor), denominator };
+    return tanhQuotientOfMagnitude (a, factor);
+}
+
+/** tanhFastQuotient (x) with the same value for every x but the clamp and the sign kept in the
+    vector registers (min, and, or: a cycle each): the integer round trip above adds about ten
+    cycles, which counts on a feedback path, where each sample waits on the one before, but the
+    float forms keep loops from vectorising. std::min keeps its first argument when the
+    comparison fails, so a NaN runs through the polynomials and comes back as a NaN quotient. */
+inline TanhQuotient tanhFastQuotientLowLatency (float x) noexcept
+{
+    return tanhQuotientOfMagnitude (std::min (std::abs (x), 9.0f), std::copysign (2.0f, x));
 }
 
 /** tanh (x) within 1.7e-7 absolute and 3.8e-7 relative (so quiet signals keep their detail), odd,
@@ -713,7 +726,7 @@ struct DriveSaturation
         if (! active)
             return factor * x;
 
-        const auto quotient = EffectMath::tanhFastQuotient (gain * x);
+        const auto quotient = EffectMath::tanhFastQuotientLowLatency (gain * x);
         return (factor * quotient.numerator) / (quotient.denominator * normaliser);
     }
 

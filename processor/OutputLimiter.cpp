@@ -150,7 +150,8 @@ struct GainPath
           sum (limiter.averageSum),
           averageWrite (limiter.averageWriteIndex),
           sumWindowLength (limiter.averageWindowLength),
-          equalAveragePushes (equalPushes)
+          equalAveragePushes (equalPushes),
+          previousPush (history[averageWrite == 0 ? historyLength - 1 : averageWrite - 1])
     {
     }
 
@@ -203,7 +204,8 @@ struct GainPath
             leavingIndex -= historyLength;
 
         const auto leaving = history[leavingIndex];
-        equalAveragePushes = history[averageWrite == 0 ? historyLength - 1 : averageWrite - 1] == gain ? equalAveragePushes + 1 : 1;
+        equalAveragePushes = gain == previousPush ? equalAveragePushes + 1 : 1;
+        previousPush = gain;
         history[averageWrite] = gain;
 
         if (window == sumWindowLength)
@@ -262,6 +264,7 @@ struct GainPath
     double sum;
     int averageWrite, sumWindowLength;
     int64_t equalAveragePushes;
+    float previousPush;
 };
 
 // Copies between a power-of-two ring and a run, in at most two straight pieces.
@@ -301,10 +304,9 @@ bool isWithinCeiling (float* const* channels, int numProcessed, int start, int l
 }
 } // namespace
 
-template <LimiterMode mode>
+template <LimiterMode mode, int numProcessed>
 BRIMVALE_VECTOR_CLONES
-void OutputLimiter::processSamples (float* const* channels, int numProcessed, int numSamples,
-                                    float releaseCoefficient, int windowLength) noexcept
+void OutputLimiter::processSamples (float* const* channels, int numSamples, float releaseCoefficient, int windowLength) noexcept
 {
     float* const rings[2] = { delayLines[0].data(), delayLines[(size_t) numProcessed - 1].data() };
     const auto lookAhead = lookAheadSamples;
@@ -403,6 +405,16 @@ void OutputLimiter::processSamples (float* const* channels, int numProcessed, in
     smoothedGain = gain;
 }
 
+template <LimiterMode mode>
+void OutputLimiter::processMode (float* const* channels, int numProcessed, int numSamples,
+                                 float releaseCoefficient, int windowLength) noexcept
+{
+    if (numProcessed > 1)
+        processSamples<mode, 2> (channels, numSamples, releaseCoefficient, windowLength);
+    else
+        processSamples<mode, 1> (channels, numSamples, releaseCoefficient, windowLength);
+}
+
 void OutputLimiter::process (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples, int mode) noexcept
 {
     numSamples = std::min (numSamples, buffer.getNumSamples());
@@ -428,12 +440,12 @@ void OutputLimiter::process (juce::AudioBuffer<float>& buffer, int numChannels, 
 
     switch ((LimiterMode) mode)
     {
-        case LimiterMode::transparent: processSamples<LimiterMode::transparent> (channels, numProcessed, numSamples, releaseCoefficient, windowLength); break;
-        case LimiterMode::punch:       processSamples<LimiterMode::punch> (channels, numProcessed, numSamples, releaseCoefficient, windowLength); break;
-        case LimiterMode::softClip:    processSamples<LimiterMode::softClip> (channels, numProcessed, numSamples, releaseCoefficient, windowLength); break;
-        case LimiterMode::hardClip:    processSamples<LimiterMode::hardClip> (channels, numProcessed, numSamples, releaseCoefficient, windowLength); break;
-        case LimiterMode::saturate:    processSamples<LimiterMode::saturate> (channels, numProcessed, numSamples, releaseCoefficient, windowLength); break;
+        case LimiterMode::transparent: processMode<LimiterMode::transparent> (channels, numProcessed, numSamples, releaseCoefficient, windowLength); break;
+        case LimiterMode::punch:       processMode<LimiterMode::punch> (channels, numProcessed, numSamples, releaseCoefficient, windowLength); break;
+        case LimiterMode::softClip:    processMode<LimiterMode::softClip> (channels, numProcessed, numSamples, releaseCoefficient, windowLength); break;
+        case LimiterMode::hardClip:    processMode<LimiterMode::hardClip> (channels, numProcessed, numSamples, releaseCoefficient, windowLength); break;
+        case LimiterMode::saturate:    processMode<LimiterMode::saturate> (channels, numProcessed, numSamples, releaseCoefficient, windowLength); break;
         case LimiterMode::off:
-        default:                       processSamples<LimiterMode::off> (channels, numProcessed, numSamples, releaseCoefficient, windowLength); break;
+        default:                       processMode<LimiterMode::off> (channels, numProcessed, numSamples, releaseCoefficient, windowLength); break;
     }
 }

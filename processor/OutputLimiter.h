@@ -43,8 +43,12 @@ private:
     // history, a quiet stretch leaves every part of the gain path as it is (see processSamples).
     int64_t equalAveragePushes = 0;
 
-    // One instantiation per mode keeps the mode switch out of the per-sample loop.
+    // One instantiation per mode and channel count keeps the mode switch and the channel loops'
+    // bookkeeping out of the per-sample work.
     template <LimiterMode mode>
-    void processSamples (float* const* channels, int numProcessed, int numSamples,
-                         float releaseCoefficient, int windowLength) noexcept;
+    void processMode (float* const* channels, int numProcessed, int numSamples,
+                      float releaseCoefficient, int windowLength) noexcept;
+
+    template <LimiterMode mode, int numProcessed>
+    void processSamples (float* const* channels, int numSamples, float releaseCoefficient, int windowLength) noexcept;
 };

@@ -185,7 +185,7 @@ TEST (EffectWaveformTest, FastTanhIsAccurateEverywhere)
     // Shaper arguments reach +-8, drive arguments anything; beyond +-10 tanh is 1 in float.
     double worstAbsolute = 0.0;
     double worstRelative = 0.0;
-    int asymmetric = 0, aboveOne = 0;
+    int asymmetric = 0, aboveOne = 0, differentForms = 0;
 
     for (int i = 0; i <= 4000000; ++i)
     {
@@ -196,6 +196,8 @@ TEST (EffectWaveformTest, FastTanhIsAccurateEverywhere)
         worstAbsolute = std::max (worstAbsolute, error);
         asymmetric += EffectMath::tanhFast (-x) != -value ? 1 : 0;
         aboveOne += std::abs (value) > 1.0f ? 1 : 0; // a normaliser above 1 would let the shaper overshoot
+        const auto lowLatency = EffectMath::tanhFastQuotientLowLatency (x);
+        differentForms += lowLatency.numerator / lowLatency.denominator != value ? 1 : 0; // the feedback path's form
 
         if (x != 0.0f)
             worstRelative = std::max (worstRelative, error / std::abs (exact));
@@ -205,12 +207,15 @@ TEST (EffectWaveformTest, FastTanhIsAccurateEverywhere)
     EXPECT_LT (worstRelative, 5.0e-7); // quiet signals are not quantised by the approximation
     EXPECT_EQ (asymmetric, 0);
     EXPECT_EQ (aboveOne, 0);
+    EXPECT_EQ (differentForms, 0);
 
     EXPECT_EQ (EffectMath::tanhFast (0.0f), 0.0f);
     EXPECT_FLOAT_EQ (EffectMath::tanhFast (1.0e-30f), 1.0e-30f);
     EXPECT_EQ (EffectMath::tanhFast (1.0e6f), 1.0f);
     EXPECT_EQ (EffectMath::tanhFast (-std::numeric_limits<float>::infinity()), -1.0f);
     EXPECT_TRUE (std::isnan (EffectMath::tanhFast (std::numeric_limits<float>::quiet_NaN())));
+    const auto nanQuotient = EffectMath::tanhFastQuotientLowLatency (std::numeric_limits<float>::quiet_NaN());
+    EXPECT_TRUE (std::isnan (nanQuotient.numerator / nanQuotient.denominator));
 }
 
 TEST (EffectWaveformTest, TanhShaperAmounts)
