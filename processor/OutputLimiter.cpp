@@ -315,11 +315,13 @@ void OutputLimiter::processSamples (float* const* channels, int numSamples, floa
     auto gain = smoothedGain;
     GainPath gainPath (*this, equalAveragePushes);
 
-    // In chunks, two passes: the gain path, sequential by nature, collects each sample's gain and
-    // delayed input; then the mode's shape runs over the chunk as a loop without dependencies or
-    // branches, which the compiler vectorises (the clip modes' tanh above all). The arithmetic per
-    // sample is the same as in one pass. A chunk reads all its input before writing its output.
+    // In chunks, in passes: the gain path, sequential by nature, collects each sample's gain, the
+    // delay line the delayed input; then the mode's shape runs over the chunk as a loop without
+    // dependencies or branches, which the compiler vectorises (the clip modes' tanh above all).
+    // The arithmetic per sample is the same as in one pass. A chunk reads all its input before
+    // writing its output.
     constexpr int chunkLength = 32;
+    float targets[chunkLength];
     float averages[chunkLength];
     float delayed[2][chunkLength];
 
@@ -333,62 +335,55 @@ void OutputLimiter::processSamples (float* const* channels, int numSamples, floa
             && gainPath.isSettled (gain, releaseCoefficient, windowLength))
         {
             std::fill (averages, averages + length, gainPath.advanceSettled (length));
-
-            // With a look-ahead and a ring gap both at least a chunk long, the chunk's reads and
-            // writes cover separate stretches of the ring, so each can be a plain copy.
-            const auto copiesApart = lookAhead >= length && ringSize - lookAhead >= length;
-
-            for (int ch = 0; ch < numProcessed; ++ch)
-            {
-                if (copiesApart)
-                {
-                    copyFromRing (rings[ch], mask, (write - lookAhead) & mask, delayed[ch], length);
-                    copyToRing (channels[ch] + chunkStart, rings[ch], mask, write, length);
-                    continue;
-                }
-
-                auto ringWrite = write;
-
-                for (int i = 0; i < length; ++i)
-                {
-                    rings[ch][ringWrite] = channels[ch][chunkStart + i];
-                    delayed[ch][i] = rings[ch][(ringWrite - lookAhead) & mask];
-                    ringWrite = (ringWrite + 1) & mask;
-                }
-            }
-
-            write = (write + length) & mask;
         }
         else
         {
+            // The targets first, in a loop that vectorises; only the gain path is sequential.
             for (int i = 0; i < length; ++i)
             {
                 auto peak = 0.0f;
 
+                // std::max keeps its first argument when the comparison fails, so a NaN input is
+                // skipped instead of replacing (and hiding) the other channel's peak.
                 for (int ch = 0; ch < numProcessed; ++ch)
-                {
-                    const auto input = channels[ch][chunkStart + i];
-                    rings[ch][write] = input;
-                    // std::max keeps its first argument when the comparison fails, so a NaN input is
-                    // skipped instead of replacing (and hiding) the other channel's peak.
-                    peak = std::max (peak, std::abs (input));
-                }
+                    peak = std::max (peak, std::abs (channels[ch][chunkStart + i]));
 
                 // Equals 1 exactly up to the ceiling, without a data-dependent branch.
-                const auto target = ceiling / std::max (peak, ceiling);
-                const auto minimum = gainPath.pushSlidingMinimum (target);
+                targets[i] = ceiling / std::max (peak, ceiling);
+            }
 
+            for (int i = 0; i < length; ++i)
+            {
+                const auto minimum = gainPath.pushSlidingMinimum (targets[i]);
                 gain = gain > minimum ? minimum : minimum + releaseCoefficient * (gain - minimum);
-
                 averages[i] = gainPath.pushMovingAverage (gain, windowLength);
-                const auto readIndex = (write - lookAhead) & mask;
-
-                for (int ch = 0; ch < numProcessed; ++ch)
-                    delayed[ch][i] = rings[ch][readIndex];
-
-                write = (write + 1) & mask;
             }
         }
+
+        // The look-ahead delay. With a look-ahead and a ring gap both at least a chunk long, the
+        // chunk's reads and writes cover separate stretches of the ring, so each can be a plain copy.
+        const auto copiesApart = lookAhead >= length && ringSize - lookAhead >= length;
+
+        for (int ch = 0; ch < numProcessed; ++ch)
+        {
+            if (copiesApart)
+            {
+                copyFromRing (rings[ch], mask, (write - lookAhead) & mask, delayed[ch], length);
+                copyToRing (channels[ch] + chunkStart, rings[ch], mask, write, length);
+                continue;
+            }
+
+            auto ringWrite = write;
+
+            for (int i = 0; i < length; ++i)
+            {
+                rings[ch][ringWrite] = channels[ch][chunkStart + i];
+                delayed[ch][i] = rings[ch][(ringWrite - lookAhead) & mask];
+                ringWrite = (ringWrite + 1) & mask;
+            }
+        }
+
+        write = (write + length) & mask;
 
         for (int ch = 0; ch < numProcessed; ++ch)
         {
