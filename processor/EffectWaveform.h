@@ -139,14 +139,15 @@ inline TanhQuotient tanhFastQuotient (float x) noexcept
     return tanhQuotientOfMagnitude (a, factor);
 }
 
-/** tanhFastQuotient (x) with the same value for every x but the clamp and the sign kept in the
-    vector registers (min, and, or: a cycle each): the integer round trip above adds about ten
-    cycles, which counts on a feedback path, where each sample waits on the one before, but the
-    float forms keep loops from vectorising. std::min keeps its first argument when the
-    comparison fails, so a NaN runs through the polynomials and comes back as a NaN quotient. */
-inline TanhQuotient tanhFastQuotientLowLatency (float x) noexcept
+/** scale x tanh (x) as a quotient, the value of scale x tanhFastQuotient (x) but with the clamp and
+    the sign kept in the vector registers (min, and, or: a cycle each): the integer round trip
+    above adds about ten cycles, which counts on a feedback path, where each sample waits on the
+    one before, but the float forms keep loops from vectorising. The scale joins the sign's
+    factor beside the polynomials, so it costs the chain nothing. std::min keeps its first
+    argument when the comparison fails, so a NaN runs through and comes back as a NaN quotient. */
+inline TanhQuotient tanhFastQuotientLowLatency (float x, float scale = 1.0f) noexcept
 {
-    return tanhQuotientOfMagnitude (std::min (std::abs (x), 9.0f), std::copysign (2.0f, x));
+    return tanhQuotientOfMagnitude (std::min (std::abs (x), 9.0f), std::copysign (2.0f, x) * scale);
 }
 
 /** tanh (x) within 1.7e-7 absolute and 3.8e-7 relative (so quiet signals keep their detail), odd,
@@ -719,15 +720,19 @@ struct DriveSaturation
         return active ? EffectMath::tanhFast (gain * x) / normaliser : x;
     }
 
-    /** factor x apply (x), with the normaliser and the tanh sharing one division: the ring stage's
-        feedback path waits on every operation here, sample after sample. */
+    /** factor x apply (x). */
     float applyScaled (float x, float factor) const noexcept
     {
-        if (! active)
-            return factor * x;
+        return active ? applyPrescaled (gain * x, factor / normaliser) : factor * x;
+    }
 
-        const auto quotient = EffectMath::tanhFastQuotientLowLatency (gain * x);
-        return (factor * quotient.numerator) / (quotient.denominator * normaliser);
+    /** applyScaled for an active drive, from gain x x and factor / normaliser: the ring stage's
+        feedback path waits on every operation from its memory to the result, sample after sample,
+        so it computes those two products apart, and the tanh carries the factor to one division. */
+    float applyPrescaled (float gainedX, float scaledFactor) const noexcept
+    {
+        const auto quotient = EffectMath::tanhFastQuotientLowLatency (gainedX, scaledFactor);
+        return quotient.numerator / quotient.denominator;
     }
 
     /** destination[i] = apply (source[i]) over a run, as one loop the compiler can vectorise. */

@@ -114,6 +114,9 @@ void RingModulationStage::process (juce::AudioBuffer<float>& buffer, int startSa
     float wet[2][runLength];
     float driven[2][runLength];
     float feedbackAmounts[runLength];
+    float gainedFeedback[runLength];
+    float gainedInputs[2][runLength];
+    float scaledCarriers[2][runLength];
     float shapeAmounts[runLength];
 
     for (int runStart = 0; runStart < numSamples; runStart += runLength)
@@ -194,14 +197,42 @@ void RingModulationStage::process (juce::AudioBuffer<float>& buffer, int startSa
         else
         {
             // Every sample waits on the one before through the drive's tanh: this loop's speed is
-            // that chain's latency, so the drive's normaliser shares the tanh's division.
-            for (int i = 0; i < count; ++i)
+            // that chain's latency, so everything that does not depend on the memory is worked out
+            // first, in loops that vectorise: the drive's gain times the input and the feedback
+            // amount, and the carrier over the drive's normaliser, which rides into the tanh.
+            if (drive.active)
             {
+                for (int i = 0; i < count; ++i)
+                    gainedFeedback[i] = drive.gain * feedbackAmounts[i];
+
                 for (int channel = 0; channel < numChannels; ++channel)
                 {
-                    const auto input = channelData[channel][runStart + i];
-                    wet[channel][i] = drive.applyScaled (feedbackAmounts[i] * memory[channel] + input, carriers[channel][i]);
-                    memory[channel] = clampFeedbackMemory (wet[channel][i]);
+                    for (int i = 0; i < count; ++i)
+                    {
+                        gainedInputs[channel][i] = drive.gain * channelData[channel][runStart + i];
+                        scaledCarriers[channel][i] = carriers[channel][i] / drive.normaliser;
+                    }
+                }
+
+                for (int i = 0; i < count; ++i)
+                {
+                    for (int channel = 0; channel < numChannels; ++channel)
+                    {
+                        wet[channel][i] = drive.applyPrescaled (gainedFeedback[i] * memory[channel] + gainedInputs[channel][i],
+                                                                scaledCarriers[channel][i]);
+                        memory[channel] = clampFeedbackMemory (wet[channel][i]);
+                    }
+                }
+            }
+            else
+            {
+                for (int i = 0; i < count; ++i)
+                {
+                    for (int channel = 0; channel < numChannels; ++channel)
+                    {
+                        wet[channel][i] = carriers[channel][i] * (feedbackAmounts[i] * memory[channel] + channelData[channel][runStart + i]);
+                        memory[channel] = clampFeedbackMemory (wet[channel][i]);
+                    }
                 }
             }
         }
