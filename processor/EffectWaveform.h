@@ -357,15 +357,19 @@ struct CyclePoint
     float t;
 };
 
-/** position - floor (position), rounded to float, for |position| < 2^51 (oscillator cycle counts
-    never come near). The floor comes from rounding at 1.5 * 2^52, where doubles step by one,
-    instead of a conversion to an integer: loops over this then vectorise. */
-inline float cycleFraction (double position) noexcept
+/** floor (position) and position - floor (position) (rounded to float) for |position| < 2^51
+    (oscillator cycle counts never come near). The floor comes from rounding at 1.5 * 2^52, where
+    doubles step by one, instead of a conversion to an integer: loops over these then vectorise. */
+inline double cycleFloor (double position) noexcept
 {
     constexpr double roundingBias = 6755399441055744.0;
     const auto nearest = (position + roundingBias) - roundingBias;
-    const auto whole = nearest - (nearest > position ? 1.0 : 0.0);
-    return static_cast<float> (position - whole);
+    return nearest - (nearest > position ? 1.0 : 0.0);
+}
+
+inline float cycleFraction (double position) noexcept
+{
+    return static_cast<float> (position - cycleFloor (position));
 }
 
 inline CyclePoint splitPosition (double position) noexcept
@@ -447,27 +451,46 @@ inline void fillWaveformValues (const double* positions, int count, int channel,
 
         if constexpr (isRandomShape (shape))
         {
+            const auto enterCycle = [&] (int64_t cycle)
+            {
+                if (cycle == cachedCycle)
+                    return;
+
+                const auto nextCycle = cycle == cachedCycle + 1;
+                cachedCycle = cycle;
+
+                if constexpr (shape == EffectWaveform::smoothRandom)
+                {
+                    from = nextCycle ? to : randomValueForCycle (cachedCycle, channel, seed);
+                    to = randomValueForCycle (cachedCycle + 1, channel, seed);
+                }
+                else
+                {
+                    from = randomValueForCycle (cachedCycle, channel, seed);
+                }
+            };
+
+            // The stages' positions never fall (their increments are positive), so a chunk whose
+            // first and last samples share a cycle lies in it whole, and needs one look at the
+            // cycle instead of one per sample; at any but the highest rates most do.
+            if (cycleFloor (positions[chunkStart]) == cycleFloor (positions[chunkStart + length - 1]))
+            {
+                enterCycle (splitPosition (positions[chunkStart]).cycle);
+
+                for (int i = 0; i < length; ++i)
+                    points[i] = cycleFraction (positions[chunkStart + i]);
+
+                for (int i = 0; i < length; ++i)
+                    destination[chunkStart + i] = shapeValue<shape> (points[i], from, to);
+
+                continue;
+            }
+
             for (int i = 0; i < length; ++i)
             {
                 const auto point = splitPosition (positions[chunkStart + i]);
                 points[i] = point.t;
-
-                if (point.cycle != cachedCycle)
-                {
-                    const auto nextCycle = point.cycle == cachedCycle + 1;
-                    cachedCycle = point.cycle;
-
-                    if constexpr (shape == EffectWaveform::smoothRandom)
-                    {
-                        from = nextCycle ? to : randomValueForCycle (cachedCycle, channel, seed);
-                        to = randomValueForCycle (cachedCycle + 1, channel, seed);
-                    }
-                    else
-                    {
-                        from = randomValueForCycle (cachedCycle, channel, seed);
-                    }
-                }
-
+                enterCycle (point.cycle);
                 froms[i] = from;
                 tos[i] = to;
             }
@@ -512,7 +535,8 @@ inline float getEffectWaveformValue (int waveform, double position, int channel,
 }
 
 /** destination[i] = getEffectWaveformValue (waveform, positions[i], channel, seed) for a run of
-    positions, choosing the shape once for the run so the loop has no branch per sample. */
+    positions that never decreases (as an oscillator's do), choosing the shape once for the run so
+    the loop has no branch per sample. */
 void fillEffectWaveformValues (int waveform, const double* positions, int count, int channel,
                                uint32_t seed, float* destination) noexcept;
 

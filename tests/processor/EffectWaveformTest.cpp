@@ -145,11 +145,12 @@ TEST (EffectWaveformTest, WaveformsMatchTheirDefinitionsAcrossTheCycle)
 TEST (EffectWaveformTest, RunsMatchSingleValues)
 {
     // The run entry point splits its work and caches the random levels per cycle; it must give
-    // exactly the single values, across cycle steps of one, jumps, negative cycles and long runs.
+    // exactly the single values of a rising oscillator position, across cycle steps of one, jumps
+    // of several cycles, negative cycles, runs that stay in one cycle and long runs.
     double positions[53];
 
     for (int i = 0; i < 53; ++i)
-        positions[i] = -2.3 + i * 0.173 + (i == 30 ? 5.0 : 0.0) + (i > 40 ? -7.6 : 0.0);
+        positions[i] = -2.3 + (i < 20 ? i * 0.173 : 20 * 0.173 + (i - 20) * 0.004) + (i >= 36 ? 5.0 : 0.0) + (i >= 41 ? 7.6 : 0.0);
 
     for (int waveform = -1; waveform <= 11; ++waveform)
     {
