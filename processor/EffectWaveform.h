@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ParameterIds.h"
+#include "VectorClones.h"
 
 #include <algorithm>
 #include <cmath>
@@ -420,8 +421,10 @@ inline float waveformValue (CyclePoint point, int channel, uint32_t seed) noexce
         return shapeValue<shape> (point.t, 0.0f, 0.0f);
 }
 
+// Always inlined into the dispatching function, so each shape's loops get the instruction set of
+// whichever copy of it runs (see VectorClones.h) instead of one out-of-line baseline version.
 template <EffectWaveform shape>
-inline void fillWaveformValues (const double* positions, int count, int channel, uint32_t seed, float* destination) noexcept
+BRIMVALE_ALWAYS_INLINE void fillWaveformValues (const double* positions, int count, int channel, uint32_t seed, float* destination) noexcept
 {
     if (count <= 0)
         return;

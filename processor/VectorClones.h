@@ -9,3 +9,11 @@
 #else
  #define BRIMVALE_VECTOR_CLONES
 #endif
+
+// For helpers of a cloned function that must become part of each copy rather than stay one
+// baseline function the copies call.
+#if defined(__GNUC__)
+ #define BRIMVALE_ALWAYS_INLINE inline __attribute__ ((always_inline))
+#else
+ #define BRIMVALE_ALWAYS_INLINE inline
+#endif
