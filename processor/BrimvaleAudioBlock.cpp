@@ -1,4 +1,5 @@
 #include "BrimvaleAudioProcessor.h"
+#include "VectorClones.h"
 
 // The audio thread's block: MIDI, host position, then 16-sample sub-blocks of sources,
 // matrix, both stages and the master section, and the limiter over the whole block.
@@ -214,6 +215,7 @@ float BrimvaleAudioProcessor::advanceWander (int wanderIndex, float rateHz, floa
                                transportRetrigger, modulationRandom);
 }
 
+BRIMVALE_VECTOR_CLONES
 void BrimvaleAudioProcessor::updateModulationSources (const juce::AudioBuffer<float>& dry, int startSample, int numSamples)
 {
     using namespace ParameterIds;

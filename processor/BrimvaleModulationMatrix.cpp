@@ -1,7 +1,9 @@
 #include "BrimvaleAudioProcessor.h"
+#include "VectorClones.h"
 
 // The 24-row matrix, the values published for the editor and the editor's read operations.
 
+BRIMVALE_VECTOR_CLONES
 void BrimvaleAudioProcessor::applyModulationMatrix (float normalised[numDestinations], bool touched[numDestinations])
 {
     using namespace ParameterIds;
@@ -34,6 +36,7 @@ void BrimvaleAudioProcessor::applyModulationMatrix (float normalised[numDestinat
     }
 }
 
+BRIMVALE_VECTOR_CLONES
 void BrimvaleAudioProcessor::resolveDestinationValues (const float normalised[numDestinations],
                                                        const bool touched[numDestinations],
                                                        float plain[numDestinations])
@@ -54,6 +57,7 @@ void BrimvaleAudioProcessor::resolveDestinationValues (const float normalised[nu
     }
 }
 
+BRIMVALE_VECTOR_CLONES
 void BrimvaleAudioProcessor::pushScopeSamples (bool ringStageScope, const juce::AudioBuffer<float>& buffer,
                                                int startSample, int numSamples)
 {

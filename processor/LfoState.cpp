@@ -1,4 +1,5 @@
 #include "LfoState.h"
+#include "VectorClones.h"
 
 #include "EffectWaveform.h"
 
@@ -192,6 +193,7 @@ float advanceLfoState (LfoState& state, const LfoSettings& settings, int numSamp
     return advanceOne (state, settings, numSamples, clock, random);
 }
 
+BRIMVALE_VECTOR_CLONES
 void advanceLfoStates (LfoState* states, const LfoSettings* settings, float* values, int count, int numSamples,
                        const ModulationClock& clock, juce::Random& random) noexcept
 {

@@ -1,4 +1,5 @@
 #include "WanderState.h"
+#include "VectorClones.h"
 
 #include <cmath>
 
@@ -71,6 +72,7 @@ float advanceWanderState (WanderState& state, const WanderSettings& settings, in
     return advanceOne (state, settings, numSamples, sampleRate, transportRetrigger, random);
 }
 
+BRIMVALE_VECTOR_CLONES
 void advanceWanderStates (WanderState* states, const WanderSettings* settings, float* values, int count,
                           int numSamples, double sampleRate, bool transportRetrigger, juce::Random& random) noexcept
 {
