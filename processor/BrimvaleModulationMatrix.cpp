@@ -31,8 +31,10 @@ void BrimvaleAudioProcessor::applyModulationMatrix (float normalised[numDestinat
             normalised[d] = destinationRanges[d].getNormalisedValue(); // getValue() without the virtual call
         }
 
-        // Each row clamps, so a later row starts from the clamped result of the earlier ones.
-        normalised[d] = juce::jlimit (0.0f, 1.0f, sourceValue * depth * 0.5f + normalised[d]);
+        // Each row clamps, so a later row starts from the clamped result of the earlier ones. As
+        // max then min, the clamp jlimit gives (a NaN passes either way) without the branches,
+        // which moving sources would keep mispredicting.
+        normalised[d] = std::min (std::max (sourceValue * depth * 0.5f + normalised[d], 0.0f), 1.0f);
     }
 }
 
