@@ -148,18 +148,8 @@ void AmplitudeModulationStage::process (juce::AudioBuffer<float>& buffer, int st
         for (int channel = 0; channel < numChannels; ++channel)
             fillEffectWaveformValues (waveform, positions[channel], count, channel, randomSeed, modulators[channel]);
 
-        if (shapeIsSteady)
-        {
-            runShaper.setAmount (shapeAmounts[0]);
-
-            for (int channel = 0; channel < numChannels; ++channel)
-                runShaper.applyToRun (modulators[channel], count);
-        }
-        else
-        {
-            float* shapedChannels[2] { modulators[0], modulators[1] };
-            runShaper.applyToRampedRun (shapedChannels, numChannels, shapeAmounts, count);
-        }
+        float* const shapedChannels[2] { modulators[0], modulators[1] };
+        runShaper.applyToChannels (shapedChannels, numChannels, shapeAmounts, shapeIsSteady, count);
 
         for (int channel = 0; channel < numChannels; ++channel)
         {
@@ -175,24 +165,8 @@ void AmplitudeModulationStage::process (juce::AudioBuffer<float>& buffer, int st
             }
         }
 
-        if (numChannels == 2)
-        {
-            for (int i = 0; i < count; ++i)
-            {
-                const auto mid = (wet[0][i] + wet[1][i]) * 0.5f;
-                const auto side = (wet[0][i] - wet[1][i]) * 0.5f * width;
-                wet[0][i] = mid + side;
-                wet[1][i] = mid - side;
-            }
-        }
-
-        for (int channel = 0; channel < numChannels; ++channel)
-        {
-            auto* samples = channelData[channel] + runStart;
-
-            for (int i = 0; i < count; ++i)
-                samples[i] = wetGain * wet[channel][i] + dryGain * samples[i];
-        }
+        float* const wetRuns[2] { wet[0], wet[1] };
+        mixWetRun (wetRuns, channelData, runStart, numChannels, count, width, wetGain, dryGain);
     }
 
     frequencySmoother = frequencyRamp;

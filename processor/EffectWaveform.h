@@ -601,6 +601,22 @@ struct TanhShaper
             values[i] = EffectMath::tanhFast (gain * values[i]) / normaliser;
     }
 
+    /** processSample over a run of one or two channels in place, sample i of each with amounts[i]:
+        one setAmount for the run when every amount is the same (steady), per sample otherwise. */
+    void applyToChannels (float* const* channels, int numChannels, const float* amounts, bool steady, int count) noexcept
+    {
+        if (! steady)
+        {
+            applyToRampedRun (channels, numChannels, amounts, count);
+            return;
+        }
+
+        setAmount (amounts[0]);
+
+        for (int channel = 0; channel < numChannels; ++channel)
+            applyToRun (channels[channel], count);
+    }
+
     /** processSample over a run of one or two channels in place, sample i of each shaped with
         amounts[i]. While the Shape ramp moves every sample has its own coefficients, so they are
         computed for every sample (they depend on the amount alone, which makes this exactly what
@@ -775,6 +791,31 @@ struct DriveSaturation
             destination[i] = EffectMath::tanhFast (gain * source[i]) / normaliser;
     }
 };
+
+/** The stages' output for a run: mid/side width on a stereo wet pair, then the equal-power mix of
+    wet and dry into the audio, samples [start, start + count) of each channel. */
+inline void mixWetRun (float* const* wet, float* const* audio, int start, int numChannels, int count,
+                       float width, float wetGain, float dryGain) noexcept
+{
+    if (numChannels == 2)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            const auto mid = (wet[0][i] + wet[1][i]) * 0.5f;
+            const auto side = (wet[0][i] - wet[1][i]) * 0.5f * width;
+            wet[0][i] = mid + side;
+            wet[1][i] = mid - side;
+        }
+    }
+
+    for (int channel = 0; channel < numChannels; ++channel)
+    {
+        auto* samples = audio[channel] + start;
+
+        for (int i = 0; i < count; ++i)
+            samples[i] = wetGain * wet[channel][i] + dryGain * samples[i];
+    }
+}
 
 /** Remembers the values a stage derives once per call from the controls that step rather than
     ramp (fine ratio, drive, mix gains), so a call whose controls did not move skips the library
