@@ -20,6 +20,11 @@ file(GLOB BRIMVALE_PROCESSOR_SOURCES CONFIGURE_DEPENDS
     ${CMAKE_SOURCE_DIR}/processor/*.cpp
     ${CMAKE_SOURCE_DIR}/editor/*.cpp)
 target_sources(Brimvale PRIVATE ${BRIMVALE_PROCESSOR_SOURCES})
+
+# The system's own sources only: errno from math functions and floating-point traps are never
+# looked at here, and without them the compiler may turn conditional arithmetic into vector
+# selects. Neither option changes a computed value (no reassociation, no fast math).
+set_source_files_properties(${BRIMVALE_PROCESSOR_SOURCES} PROPERTIES COMPILE_OPTIONS "-fno-math-errno;-fno-trapping-math")
 target_include_directories(Brimvale PUBLIC ${CMAKE_SOURCE_DIR}/processor ${CMAKE_SOURCE_DIR}/editor)
 
 target_compile_definitions(Brimvale
