@@ -32,7 +32,8 @@ inline int64_t floorToInt64 (double x) noexcept
     twice the lanes of a double version): v P(v^2) with P of degree 4, summed as 4v + v (P - 4).
     4v is exact and the correction shrinks to 0 as the result nears 1, so its rounding costs little
     there; v P summed directly rounds P just above 4, at the bottom of a binade, and ends 2 ulp off.
-    Exactly 0 at 0 and 1 at 0.25. The coefficients are fitted to this order of float operations. */
+    Exactly 0 at 0 and 1 at 0.25. The coefficients are fitted to this order of float operations
+    (scripts/approximations/fit_sine.py). */
 inline float sineOfQuarterCycle (float v) noexcept
 {
     const auto u = v * v;
@@ -100,7 +101,8 @@ struct TanhQuotient
     = n / (n + (q - s)^2) with n = 2sq. Written this way, near 1 the rounding of n is shared by
     both sides of the quotient and the squared difference is tiny; an error in y reaches tanh (a)
     damped by 1/cosh (a), which is why such low degrees suffice. The coefficients are fitted to
-    this order of float operations. At a = 9 this gives exactly 1 (1 - tanh (9) = 3e-8).
+    this order of float operations (scripts/approximations/fit_tanh.py). At a = 9 this gives
+    exactly 1 (1 - tanh (9) = 3e-8).
 
     s is a + (a t)(p1 + p2 t), so a t runs beside the bracket and s is exactly a for tiny a;
     Q(0) = 2 then makes n / (n + d^2) = 4a / 4 there. The sign rides on the factor, prepared
