@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TempoDivisions.h"
+
 #include <juce_core/juce_core.h>
 #include <cstdint>
 
@@ -55,13 +57,13 @@ inline constexpr double divisionBeats[numDivisions] = {
     for it per LFO and sub-block. */
 inline double getLfoDivisionBeats (int division) noexcept
 {
-    return LfoTables::divisionBeats[juce::jlimit (0, LfoTables::numDivisions - 1, division)];
+    return lookUpDivisionBeats (LfoTables::divisionBeats, division);
 }
 
 /** bpm / 60 / beats of the division, in double precision, returned as float. */
 inline float computeLfoSyncRateHz (double bpm, int division) noexcept
 {
-    return (float) (bpm / 60.0 / getLfoDivisionBeats (division));
+    return computeDivisionRateHz (bpm, getLfoDivisionBeats (division));
 }
 
 /** Three fresh random levels (S&H, glide start, glide end) and no sync cycle seen. */

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TempoDivisions.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <cstdint>
@@ -50,13 +52,13 @@ inline constexpr double divisionBeats[numDivisions] = {
     for it per Wander and sub-block. */
 inline double getWanderDivisionBeats (int division) noexcept
 {
-    return WanderTables::divisionBeats[juce::jlimit (0, WanderTables::numDivisions - 1, division)];
+    return lookUpDivisionBeats (WanderTables::divisionBeats, division);
 }
 
 /** bpm / 60 / beats of the division, in double precision, returned as float. */
 inline float computeWanderSyncRateHz (double bpm, int division) noexcept
 {
-    return (float) (bpm / 60.0 / getWanderDivisionBeats (division));
+    return computeDivisionRateHz (bpm, getWanderDivisionBeats (division));
 }
 
 /** Advances one Wander over numSamples and returns its new value. */
