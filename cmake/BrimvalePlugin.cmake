@@ -16,16 +16,25 @@ juce_add_plugin(Brimvale
     VST3_CATEGORIES Fx
     COPY_PLUGIN_AFTER_BUILD FALSE)
 
-file(GLOB BRIMVALE_PROCESSOR_SOURCES CONFIGURE_DEPENDS
-    ${CMAKE_SOURCE_DIR}/processor/*.cpp
-    ${CMAKE_SOURCE_DIR}/editor/*.cpp)
-target_sources(Brimvale PRIVATE ${BRIMVALE_PROCESSOR_SOURCES})
+file(GLOB BRIMVALE_PROCESSOR_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/processor/*.cpp)
+file(GLOB_RECURSE BRIMVALE_EDITOR_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/editor/*.cpp)
+target_sources(Brimvale PRIVATE ${BRIMVALE_PROCESSOR_SOURCES} ${BRIMVALE_EDITOR_SOURCES})
+
+# The logo and the icons, compiled in.
+juce_add_binary_data(BrimvaleBinaryData
+    HEADER_NAME BinaryData.h
+    NAMESPACE BinaryData
+    SOURCES
+        ${PROJECT_SOURCE_DIR}/resources/BrimvaleLogo.png
+        ${PROJECT_SOURCE_DIR}/resources/undoIcon.svg
+        ${PROJECT_SOURCE_DIR}/resources/redoIcon.svg
+        ${PROJECT_SOURCE_DIR}/resources/diceIcon.svg)
 
 # The system's own sources only: errno from math functions and floating-point traps are never
 # looked at here, and without them the compiler may turn conditional arithmetic into vector
 # selects. Neither option changes a computed value (no reassociation, no fast math).
 set_source_files_properties(${BRIMVALE_PROCESSOR_SOURCES} PROPERTIES COMPILE_OPTIONS "-fno-math-errno;-fno-trapping-math")
-target_include_directories(Brimvale PUBLIC ${CMAKE_SOURCE_DIR}/processor ${CMAKE_SOURCE_DIR}/editor)
+target_include_directories(Brimvale PUBLIC ${PROJECT_SOURCE_DIR}/processor ${PROJECT_SOURCE_DIR}/editor)
 
 target_compile_definitions(Brimvale
     PUBLIC
@@ -42,6 +51,7 @@ target_link_libraries(Brimvale
         juce::juce_audio_utils
         juce::juce_dsp
     PUBLIC
+        BrimvaleBinaryData
         PkgConfig::BRIMVALE_CODECS
         juce::juce_recommended_config_flags
         juce::juce_recommended_warning_flags)

@@ -39,10 +39,8 @@ bool BrimvaleAudioProcessor::producesMidi() const { return false; }
 bool BrimvaleAudioProcessor::isMidiEffect() const { return false; }
 bool BrimvaleAudioProcessor::hasEditor() const { return true; }
 
-juce::AudioProcessorEditor* BrimvaleAudioProcessor::createEditor()
-{
-    return new juce::GenericAudioProcessorEditor (*this);
-}
+// createEditor is defined with the editor (editor/BrimvaleAudioProcessorEditor.cpp), so the
+// processor's sources include nothing of it.
 
 // One unnamed program: presets are the system's own files.
 int BrimvaleAudioProcessor::getNumPrograms() { return 1; }

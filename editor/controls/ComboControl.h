@@ -1,0 +1,25 @@
+#pragma once
+
+#include "../BrimvaleAudioProcessorEditor.h"
+
+// A captioned combo box bound to a choice parameter, listing the choices in their own order
+// or, when a display order is given, in that order.
+class BrimvaleAudioProcessorEditor::ComboControl : public juce::Component
+{
+public:
+    ComboControl (BrimvaleAudioProcessor& processor, const juce::String& parameterId, const juce::String& caption,
+                  const juce::StringArray& choices, const std::vector<int>& displayOrder);
+    ~ComboControl() override;
+
+    void setHelpText (const juce::String& text);
+    void resized() override;
+
+    juce::Label caption;
+    juce::ComboBox combo;
+
+private:
+    std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> plainAttachment;
+    std::unique_ptr<OrderedChoiceAttachment> orderedAttachment;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ComboControl)
+};

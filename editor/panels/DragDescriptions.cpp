@@ -1,0 +1,3 @@
+#include "DragDescriptions.h"
+
+int DragDescriptions::numberAfterColon (const juce::String&) { return 0; }

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Renders the editor's states into docs/screenshots/ (or the folder given first), on a private
+# virtual display with a private HOME. Builds the Release tree's snapshot program if needed.
+# Usage: screenshots.sh [output folder] [file name ...]
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+out="${1:-$root/docs/screenshots}"
+[ $# -eq 0 ] || shift
+build="${BRIMVALE_BUILD_DIR:-$root/build/release}"
+
+"$root/scripts/install-deps.sh"
+if [ ! -f "$build/CMakeCache.txt" ]; then
+    cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release
+fi
+cmake --build "$build" --target BrimvaleSnapshots --parallel "$(nproc)"
+
+mkdir -p "$out"
+"$root/tests/support/with_display.sh" "$build/tests/brimvale-snapshots" "$(cd "$out" && pwd)" "$@"

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "EditorTestAccess.h"
+#include "EditorTestHarness.h"
+
+#include <gtest/gtest.h>
+
+// A processor with its editor opened as a host opens it, under a private HOME.
+class EditorFixture : public ::testing::Test
+{
+protected:
+    using Editor = BrimvaleAudioProcessorEditor;
+    using Access = BrimvaleEditorTestAccess;
+
+    void TearDown() override { closeEditor(); }
+
+    Editor& openEditor()
+    {
+        closeEditor();
+        auto* created = processor.createEditorIfNeeded();
+        editor.reset (dynamic_cast<Editor*> (created));
+
+        if (editor == nullptr)
+            delete created;
+
+        EXPECT_NE (editor, nullptr) << "createEditor must return the Brimvale editor";
+        return *editor;
+    }
+
+    void closeEditor()
+    {
+        mouse.reset();
+        editor.reset();
+    }
+
+    /** A mouse on the open editor's window; the editor goes onto the desktop at (0, 0). */
+    EditorTestHarness::MouseDriver& mouseOnEditor()
+    {
+        if (mouse == nullptr)
+            mouse = std::make_unique<EditorTestHarness::MouseDriver> (*editor);
+
+        return *mouse;
+    }
+
+    float plainValue (const juce::String& id) { return processor.getValueTreeState().getRawParameterValue (id)->load(); }
+
+    EditorTestHarness::ScopedTemporaryHome home; // first, so nothing below sees the real HOME
+    BrimvaleAudioProcessor processor;
+    std::unique_ptr<Editor> editor;
+    std::unique_ptr<EditorTestHarness::MouseDriver> mouse;
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <vector>
+
+// The pictures of the editor's states that brimvale-snapshots writes into docs/screenshots/.
+// Each scene file registers its pictures with a static SnapshotScene::Registration.
+struct SnapshotScene
+{
+    juce::String fileName;                // "widgets.png"
+    std::function<juce::Image()> render;  // runs on the message thread
+
+    static std::vector<SnapshotScene>& all()
+    {
+        static std::vector<SnapshotScene> scenes;
+        return scenes;
+    }
+
+    struct Registration
+    {
+        Registration (const juce::String& fileName, std::function<juce::Image()> render)
+        {
+            all().push_back ({ fileName, std::move (render) });
+        }
+    };
+};

@@ -1,0 +1,164 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <cstdlib>
+
+namespace juce
+{
+// The framework's own step of its message loop (juce_linux_Messaging.cpp); the plug-in is not
+// built with modal loops, so runDispatchLoopUntil is not there to call.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
+
+// What the editor tests and the snapshot program share: a private HOME, a message pump and a
+// mouse that reaches components through their desktop window, as a user's mouse does.
+namespace EditorTestHarness
+{
+/** A fresh, empty HOME for the life of the object (settings file and preset folder live there). */
+class ScopedTemporaryHome
+{
+public:
+    ScopedTemporaryHome()
+    {
+        if (const char* previous = std::getenv ("HOME"))
+            previousHome = previous;
+
+        folder = juce::File::createTempFile ("home");
+        folder.createDirectory();
+        ::setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
+        ::unsetenv ("XDG_CONFIG_HOME");
+    }
+
+    ~ScopedTemporaryHome()
+    {
+        if (previousHome.isNotEmpty())
+            ::setenv ("HOME", previousHome.toRawUTF8(), 1);
+
+        folder.deleteRecursively();
+    }
+
+    const juce::File& getFolder() const noexcept { return folder; }
+
+    /** ~/.config/Brimhollowfield/Brimvale.settings under this HOME. */
+    juce::File settingsFile() const { return folder.getChildFile (".config/Brimhollowfield/Brimvale.settings"); }
+
+private:
+    juce::String previousHome;
+    juce::File folder;
+};
+
+/** Runs the message loop for about the given time: timers, async calls and repaints happen. */
+inline void pumpMessages (int milliseconds)
+{
+    const auto end = juce::Time::getMillisecondCounterHiRes() + milliseconds;
+
+    do
+    {
+        while (juce::dispatchNextMessageOnSystemQueue (true))
+        {
+        }
+
+        juce::Thread::sleep (1);
+    } while (juce::Time::getMillisecondCounterHiRes() < end);
+}
+
+/** The component's picture at scale 1, as createComponentSnapshot renders it. */
+inline juce::Image snapshot (juce::Component& component)
+{
+    return component.createComponentSnapshot (component.getLocalBounds(), true, 1.0f);
+}
+
+/** A mouse driven through the top-level component's desktop peer, so events go through the
+    framework's own routing: hit tests, enter and exit, drags, drag-and-drop and popup menus. */
+class MouseDriver
+{
+public:
+    /** Puts the top-level component on the desktop at (0, 0) unless it already has a window. */
+    explicit MouseDriver (juce::Component& topLevelComponent) : topLevel (topLevelComponent)
+    {
+        if (topLevel.getPeer() == nullptr)
+        {
+            topLevel.setTopLeftPosition (0, 0);
+            topLevel.addToDesktop (0);
+        }
+
+        topLevel.setVisible (true);
+        pumpMessages (20);
+    }
+
+    ~MouseDriver()
+    {
+        if (held.isAnyMouseButtonDown())
+            send (lastPosition, {});
+    }
+
+    void moveTo (juce::Component& c, juce::Point<float> local) { send (toPeer (c, local), held); }
+
+    void press (juce::Component& c, juce::Point<float> local, juce::ModifierKeys button = juce::ModifierKeys::leftButtonModifier)
+    {
+        time += 1000; // far apart, so two presses never make a double click by accident
+        moveTo (c, local);
+        held = button;
+        send (toPeer (c, local), held);
+    }
+
+    void dragTo (juce::Component& c, juce::Point<float> local) { send (toPeer (c, local), held); }
+
+    void release (juce::Component& c, juce::Point<float> local)
+    {
+        held = {};
+        send (toPeer (c, local), held);
+    }
+
+    void click (juce::Component& c, juce::Point<float> local, juce::ModifierKeys button = juce::ModifierKeys::leftButtonModifier)
+    {
+        press (c, local, button);
+        release (c, local);
+    }
+
+    void click (juce::Component& c) { click (c, c.getLocalBounds().getCentre().toFloat()); }
+    void rightClick (juce::Component& c) { click (c, c.getLocalBounds().getCentre().toFloat(), juce::ModifierKeys::rightButtonModifier); }
+
+    void doubleClick (juce::Component& c, juce::Point<float> local)
+    {
+        click (c, local);
+        held = juce::ModifierKeys::leftButtonModifier;
+        send (toPeer (c, local), held);
+        held = {};
+        send (toPeer (c, local), held);
+    }
+
+    /** A wheel turn over the component. */
+    void wheel (juce::Component& c, juce::Point<float> local, float deltaY)
+    {
+        moveTo (c, local);
+        juce::MouseWheelDetails details { 0.0f, deltaY, false, false, false };
+        if (auto* peer = topLevel.getPeer())
+            peer->handleMouseWheel (juce::MouseInputSource::InputSourceType::mouse, toPeer (c, local), nextTime(), details);
+    }
+
+private:
+    juce::Point<float> toPeer (juce::Component& c, juce::Point<float> local) const
+    {
+        return topLevel.getLocalPoint (&c, local);
+    }
+
+    juce::int64 nextTime() { return time += 10; }
+
+    void send (juce::Point<float> peerPosition, juce::ModifierKeys buttons)
+    {
+        lastPosition = peerPosition;
+
+        if (auto* peer = topLevel.getPeer())
+            peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, peerPosition, buttons,
+                                    juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                    nextTime());
+    }
+
+    juce::Component& topLevel;
+    juce::ModifierKeys held;
+    juce::Point<float> lastPosition;
+    juce::int64 time = juce::Time::currentTimeMillis();
+};
+} // namespace EditorTestHarness
