@@ -147,6 +147,9 @@ private:
     void createLfoPanel (int index);
     void createWanderPanel (int index);
     void createMatrixRow (int row, const juce::StringArray& sourceNames, const juce::StringArray& destinationNames);
+    void installLfoPanelActions (int index);
+    void installWanderPanelActions (int index);
+    void installMatrixRowActions (int row);
     void showAboutOverlay();
     void initialiseAll();
     void undoOrRedo (bool redo);

@@ -1,9 +1,7 @@
 #include "EditorParts.h"
 
-// The LFO and Wander panels, the matrix rows and their handlers; the source displays.
+// Building the LFO and Wander panels' controls and the matrix rows.
 
 void BrimvaleAudioProcessorEditor::createLfoPanel (int) {}
 void BrimvaleAudioProcessorEditor::createWanderPanel (int) {}
 void BrimvaleAudioProcessorEditor::createMatrixRow (int, const juce::StringArray&, const juce::StringArray&) {}
-void BrimvaleAudioProcessorEditor::updateSourceDisplays() {}
-void BrimvaleAudioProcessorEditor::updateModulationPanels() {}

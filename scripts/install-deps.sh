@@ -12,6 +12,7 @@ packages=(
     libgtest-dev libbenchmark-dev
     clang libclang-rt-14-dev
     xvfb xauth procps
+    fonts-dejavu-core
 )
 
 missing=()

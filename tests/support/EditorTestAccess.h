@@ -85,4 +85,14 @@ struct BrimvaleEditorTestAccess
     static juce::Rectangle<int> panelBounds (Editor::AboutOverlay& o) { return o.panelBounds; }
     static juce::Label& titleLabel (Editor::AboutOverlay& o) { return o.titleLabel; }
     static juce::TextButton& closeButton (Editor::AboutOverlay& o) { return o.closeButton; }
+
+    // Controls and look
+
+    // Window, layout, timer and size
+
+    // Cards, panels, displays and matrix rows
+
+    // Preset browser and MIDI learn
+
+    // About overlay and help
 };
