@@ -321,8 +321,20 @@ bool isDecimalNumber (const juce::String& text)
         if (! isDigit (*p))
             return false;
 
-        while (isDigit (*p))
+        while (*p == '0')
             ++p;
+
+        // The framework reads the exponent into an int without a bound, so a longer run of
+        // digits overflows inside its parser; no value worth keeping has such an exponent.
+        int exponentDigits = 0;
+
+        while (isDigit (*p))
+        {
+            ++p;
+
+            if (++exponentDigits > maxExponentDigits)
+                return false;
+        }
     }
 
     while (isBlank (*p))

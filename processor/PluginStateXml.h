@@ -31,8 +31,12 @@ std::unique_ptr<juce::XmlElement> parse (const void* data, int sizeInBytes);
     than maxDepth nested elements, and no attribute named twice in one element. */
 bool isPlainDocument (const juce::String& text, int maxDepth);
 
+/** Exponents with more significant digits than this are refused (the framework's number parser
+    would overflow reading them); 9 digits reach far past the range of a double either way. */
+inline constexpr int maxExponentDigits = 9;
+
 /** True when the text is a finite decimal number (optional blanks, sign, digits, fraction,
-    exponent) and nothing else. */
+    exponent of at most maxExponentDigits significant digits) and nothing else. */
 bool isDecimalNumber (const juce::String& text);
 
 /** Optional leading blanks and sign, then the digits up to the first other character;

@@ -238,7 +238,10 @@ TEST (State, UnreadableParameterValuesTakeTheDefault)
     const Case cases[] = {
         { "abc", true, 0.0f }, { "nan", true, 0.0f }, { "-inf", true, 0.0f }, { "", true, 0.0f },
         { "1e999", true, 0.0f }, { "7.5dB", true, 0.0f }, { "1,5", true, 0.0f },
+        // exponents too long for the framework's parser, which would overflow reading them
+        { "0.01e+3899955296516", true, 0.0f }, { "0.0e999999932944775", true, 0.0f }, { "5e-1234567890", true, 0.0f },
         { " 7.5 ", false, 7.5f }, { "5e-1", false, 0.5f }, { "50", false, 12.0f }, { "-3", false, 0.0f },
+        { "7.5e0000000000000", false, 7.5f }, { "75e-000000001", false, 7.5f }, { "1e-999999999", false, 0.0f },
     };
 
     for (const auto& c : cases)
