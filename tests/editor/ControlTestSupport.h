@@ -70,6 +70,7 @@ inline void typeIntoLabel (EditorTestHarness::MouseDriver& mouse, juce::Label& l
         editor->keyPressed (juce::KeyPress (0, juce::ModifierKeys(), c));
 
     editor->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+    EditorTestHarness::pumpMessages (5); // the editor posts its Return to itself
     EXPECT_FALSE (label.isBeingEdited());
 }
 
