@@ -96,6 +96,8 @@ struct BrimvaleEditorTestAccess
     static int panelIndex (Editor::ModPanel& p) { return p.panelIndex; }
 
     // Cards, panels, displays and matrix rows
+    static bool headerRightClicked (Editor::EffectCard& c) { return c.headerRightClicked; }
+    static const juce::String& label (Editor::SourceWaveDisplay& d) { return d.label; }
 
     // Preset browser and MIDI learn
 
