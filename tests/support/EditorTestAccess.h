@@ -98,6 +98,8 @@ struct BrimvaleEditorTestAccess
     static juce::Image& mainStripBackdrop (Editor& e) { return e.mainStripBackdrop; }
 
     // Cards, panels, displays and matrix rows
+    static bool headerRightClicked (Editor::EffectCard& c) { return c.headerRightClicked; }
+    static const juce::String& label (Editor::SourceWaveDisplay& d) { return d.label; }
 
     // Preset browser and MIDI learn
 
