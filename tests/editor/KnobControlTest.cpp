@@ -80,6 +80,26 @@ TEST_F (KnobControlTest, EachTypedEditIsOneUndoStep)
     EXPECT_FALSE (undoManager.canUndo()) << "a refused entry adds no step";
 }
 
+TEST_F (KnobControlTest, EachTypedChoiceIsOneUndoStep)
+{
+    Editor::ChoiceKnobControl wave (processor, ParameterIds::ringWave, "WAVEFORM", BrimvaleAudioProcessor::getEffectWaveformNames());
+    host.addAndMakeVisible (wave);
+    wave.setBounds (0, 0, 120, 170);
+    auto& mouse = mouseOnHost();
+
+    typeIntoLabel (mouse, wave.valueLabel, "square");
+    flushUndo();
+    typeIntoLabel (mouse, wave.valueLabel, "exponential");
+    flushUndo();
+
+    ASSERT_TRUE (processor.undo());
+    EXPECT_EQ ((int) plain ("ringWave"), 3);
+    wave.refreshValueText();
+    EXPECT_EQ (wave.valueLabel.getText(), "Square");
+    ASSERT_TRUE (processor.undo());
+    EXPECT_EQ ((int) plain ("ringWave"), 0);
+}
+
 TEST_F (KnobControlTest, ReadoutFormatting)
 {
     auto& frequency = addKnob (ParameterIds::ringFrequency, " Hz", 0, true);
