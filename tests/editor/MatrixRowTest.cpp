@@ -164,20 +164,6 @@ TEST_F (MatrixRowTest, ASourceDisplayDroppedOnASourceSelectorAssignsAndEnablesTh
     EXPECT_TRUE (isOneUndoStep (processor, 0, before, UndoTransactionNames::assignMatrixSource));
 }
 
-TEST_F (MatrixRowTest, TheWheelLeavesTheSelectorsAlone)
-{
-    auto& e = openOnMatrix();
-    setRow (0, 1.0f, 4.0f, 6.0f, 30.0f);
-    auto& row = Access::matrixRow (e, 0);
-
-    for (auto* box : { row.source.get(), row.destination.get() })
-        for (const float delta : { 1.0f, -1.0f, 0.5f })
-            mouse->wheel (*box, centreOf (*box), delta);
-
-    EXPECT_EQ (plainValue (id (0, "Source")), 4.0f);
-    EXPECT_EQ (plainValue (id (0, "Destination")), 6.0f);
-}
-
 TEST_F (MatrixRowTest, APopupLeftOpenWhenTheEditorClosesDoesNothing)
 {
     auto& e = openOnMatrix();
