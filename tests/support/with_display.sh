@@ -15,7 +15,8 @@ cleanup() {
 trap cleanup EXIT
 
 # -displayfd lets the server pick a free display number itself, so parallel runs never collide.
-Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp 3>"$displayFile" 2>/dev/null &
+# -noreset keeps the atoms named below when their client disconnects.
+Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp -noreset 3>"$displayFile" 2>/dev/null &
 xvfbPid=$!
 
 for _ in $(seq 1 100); do
@@ -29,6 +30,12 @@ if [ ! -s "$displayFile" ]; then
 fi
 
 export DISPLAY=":$(head -n 1 "$displayFile")"
+
+# Without a window manager nobody names the ICCCM atoms, and the framework looks them up without
+# creating them: opening a window would then send atom 0 and the X error ends the program.
+for atom in WM_PROTOCOLS WM_DELETE_WINDOW WM_TAKE_FOCUS WM_STATE WM_CHANGE_STATE; do
+    xprop -root -f BRIMVALE_ATOM 32a -set BRIMVALE_ATOM "$atom"
+done
 export HOME="$home"
 unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME
 
