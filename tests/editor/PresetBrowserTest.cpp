@@ -308,6 +308,7 @@ TEST_F (PresetBrowserTest, ReturnSavesOverAnExistingPresetAndAFailedSaveStaysOpe
     Access::nameEditor (browser).insertTextAtCaret ("Keep");
     EXPECT_EQ (Access::nameEditor (browser).getText(), "Keep");
     Access::nameEditor (browser).keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+    EditorTestHarness::pumpMessages (10); // the editor posts its Return to itself
     EXPECT_EQ (browser.getMode(), Browser::closed);
 
     // The saved file replaced the old one, and a preset never carries mappings.
