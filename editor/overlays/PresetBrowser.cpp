@@ -32,6 +32,7 @@ PresetBrowser::PresetBrowser (BrimvaleAudioProcessor& processor) : audioProcesso
 
     nameEditor.setMultiLine (false);
     nameEditor.setSelectAllWhenFocused (true);
+    nameEditor.setJustification (juce::Justification::centredLeft); // the field is 38 px high
     nameEditor.setTextToShowWhenEmpty ("Preset name", Palette::text.withAlpha ((juce::uint8) 76));
     nameEditor.setColour (juce::TextEditor::backgroundColourId, juce::Colour (0xff111114));
     nameEditor.setColour (juce::TextEditor::outlineColourId, Palette::accent.withAlpha ((juce::uint8) 122));

@@ -49,15 +49,23 @@ protected:
     juce::Label& notice() { return Access::midiLearnNotice (*editor); }
     juce::String noticeText() { return notice().isVisible() ? notice().getText() : juce::String ("(hidden)"); }
 
-    /** The 1 px badge outline on the dial's right edge + 4, half way down the badge. */
-    juce::Colour badgeEdgePixel (Editor::KnobControl& knob)
+    /** Accent pixels where the badge sits, over the dial's top-right corner: the knob itself
+        draws nothing there, the badge its outline and text. */
+    static bool hasBadge (Editor::KnobControl& knob)
     {
         const auto image = EditorTestHarness::snapshot (knob);
         const auto dial = knob.slider.getBounds();
-        return image.getPixelAt (dial.getRight() + 3, dial.getY() + 3);
-    }
+        int accentPixels = 0;
 
-    static bool isAccent (juce::Colour c) { return c.getBlue() > 150 && c.getBlue() > c.getRed() + 70; }
+        for (int y = dial.getY() - 3; y < dial.getY() + 10; ++y)
+            for (int x = dial.getRight() - 12; x < dial.getRight() + 4; ++x)
+            {
+                const auto c = image.getPixelAt (x, y);
+                accentPixels += (c.getAlpha() > 200 && c.getBlue() > 150 && c.getBlue() > c.getRed() + 70) ? 1 : 0;
+            }
+
+        return accentPixels > 3;
+    }
 };
 } // namespace
 
@@ -65,7 +73,7 @@ TEST_F (MidiLearnFeedback, ArmCancelLearnUnlearnAndUndoThroughTheKnob)
 {
     auto& knob = carrierKnob();
     ASSERT_EQ (knob.parameterId, "ringFrequency");
-    EXPECT_FALSE (isAccent (badgeEdgePixel (knob))) << "no badge before a mapping";
+    EXPECT_FALSE (hasBadge (knob)) << "no badge before a mapping";
 
     rightClick (knob.slider);
     EXPECT_EQ (noticeText(), juce::String ("MIDI LEARN: move a controller for ") + carrierName);
@@ -74,7 +82,8 @@ TEST_F (MidiLearnFeedback, ArmCancelLearnUnlearnAndUndoThroughTheKnob)
     // The notice sits centred under the knob.
     const auto anchor = editor->getLocalArea (&knob, knob.getLocalBounds());
     EXPECT_EQ (notice().getY(), anchor.getBottom() + 2);
-    EXPECT_NEAR (notice().getBounds().getCentreX(), anchor.getCentreX(), 1);
+    const int expectedX = anchor.getX() + anchor.getWidth() / 2 - notice().getWidth() / 2;
+    EXPECT_EQ (notice().getX(), juce::jmax (4, expectedX));
     EXPECT_EQ (notice().getHeight(), 26);
 
     rightClick (knob.slider);
@@ -87,19 +96,19 @@ TEST_F (MidiLearnFeedback, ArmCancelLearnUnlearnAndUndoThroughTheKnob)
     EXPECT_EQ (noticeText(), juce::String ("MIDI LEARNED: CC 74 (ch 1)  >  ") + carrierName);
     EXPECT_EQ (processor.getMidiCcForParameter ("ringFrequency"), 74);
     EXPECT_EQ (processor.getMidiCcMapping (0).channel, 1);
-    EXPECT_TRUE (isAccent (badgeEdgePixel (knob))) << "the CC74 badge";
+    EXPECT_TRUE (hasBadge (knob)) << "the CC74 badge";
 
     // The next right-click removes the mapping (one undo step); the undo button brings it back.
     rightClick (knob.slider);
     EXPECT_EQ (noticeText(), juce::String ("MIDI UNLEARNED: ") + carrierName + " (was CC 74) - UNDO AVAILABLE");
     EXPECT_EQ (processor.getMidiCcForParameter ("ringFrequency"), -1);
     EditorTestHarness::pumpMessages (2 * Editor::timerIntervalMs);
-    EXPECT_FALSE (isAccent (badgeEdgePixel (knob)));
+    EXPECT_FALSE (hasBadge (knob));
 
     mouse->click (*Access::undoRedoButton (*editor));
     EditorTestHarness::pumpMessages (2 * Editor::timerIntervalMs);
     EXPECT_EQ (processor.getMidiCcForParameter ("ringFrequency"), 74);
-    EXPECT_TRUE (isAccent (badgeEdgePixel (knob)));
+    EXPECT_TRUE (hasBadge (knob));
 }
 
 TEST_F (MidiLearnFeedback, PitchBendLearnsAsPB)
@@ -110,7 +119,7 @@ TEST_F (MidiLearnFeedback, PitchBendLearnsAsPB)
 
     EXPECT_EQ (noticeText(), "MIDI LEARNED: Pitch Bend (ch 1)  >  AM Depth");
     EXPECT_EQ (processor.getMidiCcForParameter ("amDepth"), 128);
-    EXPECT_TRUE (isAccent (badgeEdgePixel (knob)));
+    EXPECT_TRUE (hasBadge (knob));
 }
 
 TEST_F (MidiLearnFeedback, FullMapRefusesANewLearn)

@@ -11,6 +11,28 @@ namespace
 using Editor = BrimvaleAudioProcessorEditor;
 using Access = BrimvaleEditorTestAccess;
 
+/** A private HOME at a fixed place, so the preset folder path shown in the pictures is the
+    same on every run. */
+struct FixedHome
+{
+    FixedHome()
+    {
+        previous = juce::SystemStats::getEnvironmentVariable ("HOME", {});
+        folder.deleteRecursively();
+        folder.createDirectory();
+        ::setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
+    }
+
+    ~FixedHome()
+    {
+        ::setenv ("HOME", previous.toRawUTF8(), 1);
+        folder.deleteRecursively();
+    }
+
+    juce::File folder { juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("brimvale-user") };
+    juce::String previous;
+};
+
 /** A processor, its editor on the desktop and a mouse, under a private HOME. */
 struct Scene
 {
@@ -43,7 +65,7 @@ struct Scene
         return EditorTestHarness::snapshot (*editor);
     }
 
-    EditorTestHarness::ScopedTemporaryHome home;
+    FixedHome home;
     BrimvaleAudioProcessor processor;
     std::unique_ptr<Editor> editor;
     std::unique_ptr<EditorTestHarness::MouseDriver> mouse;
