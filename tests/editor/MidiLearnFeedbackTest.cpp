@@ -17,6 +17,17 @@ protected:
         mouseOnEditor();
     }
 
+    // A notice's delayed hide is a framework one-shot that frees itself only when it fires;
+    // letting it fire keeps the leak checker's exit report clean.
+    void TearDown() override
+    {
+        const bool noticeShown = editor != nullptr && Access::midiLearnNoticeSerial (*editor) > 0;
+        closeEditor();
+
+        if (noticeShown)
+            EditorTestHarness::pumpMessages (3100);
+    }
+
     Editor::KnobControl& carrierKnob() { return *Access::ringKnobs (*editor)[0]; }
     Editor::KnobControl& knobFor (const juce::String& id)
     {

@@ -45,8 +45,13 @@ struct Scene
 
     ~Scene()
     {
+        const bool noticeShown = Access::midiLearnNoticeSerial (*editor) > 0;
         mouse.reset();
         editor.reset();
+
+        // The notice's delayed hide frees itself only when it fires.
+        if (noticeShown)
+            EditorTestHarness::pumpMessages (3100);
     }
 
     void sendThroughAudio (const juce::MidiMessage& message)
