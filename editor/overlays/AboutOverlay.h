@@ -16,6 +16,8 @@ public:
 
     void resized() override;
     void paint (juce::Graphics&) override;
+    /** Showing the overlay always starts its text from the top. */
+    void visibilityChanged() override;
 
 private:
     juce::Rectangle<int> panelBounds;
