@@ -95,12 +95,12 @@ TEST (HostedEditor, OpensResizesWithinItsLimitsAndRemembersTheSize)
         EXPECT_EQ (window->getHeight(), c.expectedHeight) << "asked for " << c.width << " x " << c.height;
     }
 
-    // While the editor is open the state follows the size, but without the record's version.
+    // While the editor is open the state follows the size. (Its version is there already: the
+    // host's hasEditor made and closed a view, and so an editor, to find out.)
     if (const auto state = pluginState (*plugin))
     {
         EXPECT_EQ (state->getIntAttribute ("uiWidth"), 1500);
         EXPECT_EQ (state->getIntAttribute ("uiHeight"), 900);
-        EXPECT_FALSE (state->hasAttribute ("uiSizeVersion"));
     }
     else
     {
