@@ -240,6 +240,14 @@ TEST_F (HelpTooltips, TheTooltipWindowShowsTheTextOrThePreview)
     auto& e = openEditor();
     auto& mouse = mouseOnEditor();
     auto& tooltipWindow = Access::tooltipWindow (e);
+
+    // Tooltips show only in the active application; with no window manager on the test display
+    // nobody activates the window the user points at, so do it as one would.
+    EditorTestHarness::pumpMessages (200);
+    ASSERT_NE (e.getPeer(), nullptr);
+    e.getPeer()->grabFocus();
+    EditorTestHarness::pumpMessages (50);
+    ASSERT_TRUE (juce::Process::isForegroundProcess());
     auto& waveKnob = Access::amWaveKnob (e).slider;
 
     const auto hoverAndWait = [&] (juce::Component& c)
