@@ -89,6 +89,12 @@ struct BrimvaleEditorTestAccess
     // Controls and look
 
     // Window, layout, timer and size
+    static bool timerRunning (Editor& e) { return e.isTimerRunning(); }
+    static int timerInterval (Editor& e) { return e.getTimerInterval(); }
+    static const juce::String& title (Editor::ModPanel& p) { return p.title; }
+    static const juce::String& kind (Editor::ModPanel& p) { return p.kind; }
+    static int panelIndex (Editor::ModPanel& p) { return p.panelIndex; }
+    static const juce::File& presetFolder (Editor::PresetBrowser& b) { return b.presetFolder; }
 
     // Cards, panels, displays and matrix rows
 
