@@ -12,6 +12,7 @@ public:
     EffectCard (BrimvaleAudioProcessor& processor, const juce::String& title, bool isRing);
 
     static constexpr int headerHeight = 44;
+    static constexpr int dragThreshold = 5; // a drag starts beyond this many pixels
 
     void mouseDown (const juce::MouseEvent&) override;
     void mouseDrag (const juce::MouseEvent&) override;

@@ -13,6 +13,7 @@ public:
     ModPanel (juce::String title, juce::String kind, int panelIndex);
 
     static constexpr int titleHeight = 28;
+    static constexpr int dragThreshold = 5; // a drag starts beyond this many pixels
 
     std::function<void()> onTitleRightClick;
     std::function<void (int)> onSwapDrop;

@@ -10,6 +10,7 @@ class BrimvaleAudioProcessorEditor::SourceWaveDisplay : public juce::Component
 {
 public:
     static constexpr int historySize = 72;
+    static constexpr int dragThreshold = 4; // a drag starts beyond this many pixels
 
     SourceWaveDisplay();
 
