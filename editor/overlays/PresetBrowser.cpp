@@ -32,6 +32,7 @@ PresetBrowser::PresetBrowser (BrimvaleAudioProcessor& processor) : audioProcesso
 
     nameEditor.setMultiLine (false);
     nameEditor.setSelectAllWhenFocused (true);
+    nameEditor.setJustification (juce::Justification::centredLeft); // the field is 38 px high
     nameEditor.setTextToShowWhenEmpty ("Preset name", Palette::text.withAlpha ((juce::uint8) 76));
     nameEditor.setColour (juce::TextEditor::backgroundColourId, juce::Colour (0xff111114));
     nameEditor.setColour (juce::TextEditor::outlineColourId, Palette::accent.withAlpha ((juce::uint8) 122));
@@ -202,8 +203,8 @@ void PresetBrowser::savePreset()
 
     const auto target = presetFolder.getChildFile (sanitisePresetName (nameEditor.getText())).withFileExtension (presetExtension);
 
-    // The sanitised name has no separator and no leading dot or tilde, so this always holds;
-    // it is checked anyway because a preset written anywhere else would be lost to the browser.
+    // The sanitised name has no separator and no leading dot or tilde; the check keeps every
+    // write inside the folder should a name ever get past the sanitiser.
     const bool insideFolder = target.getParentDirectory() == presetFolder;
 
     if (insideFolder && audioProcessor.savePresetFile (target))
@@ -223,8 +224,8 @@ juce::String PresetBrowser::sanitisePresetName (const juce::String& typedName)
     for (auto forbidden : { '\\', '/', ':', '*', '?', '"', '<', '>', '|' })
         name = name.replaceCharacter ((juce::juce_wchar) forbidden, '_');
 
-    // A leading dot names the folder itself or its parent (".", ".."), or hides the file; a
-    // leading tilde is read as a home folder. Either would put the preset outside the folder.
+    // A leading "." or ".." names the folder itself or its parent, and a leading tilde is read
+    // as a home folder: the preset would land outside the folder.
     int leading = 0;
 
     while (leading < name.length() && (name[leading] == '.' || name[leading] == '~'))

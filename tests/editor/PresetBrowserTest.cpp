@@ -1,7 +1,4 @@
-#include "EditorTestAccess.h"
-#include "EditorTestHarness.h"
-
-#include <gtest/gtest.h>
+#include "EditorFixture.h"
 
 // The preset browser as the editor holds it, a full-size child of a window on the desktop, over
 // a processor and a preset folder in a private HOME; the mouse reaches it through the window.
@@ -392,4 +389,48 @@ TEST_F (PresetBrowserTest, HelpTooltipsOnAndOff)
              &Access::nameEditor (browser), &Access::presetList (browser), &Access::actionButton (browser),
              &Access::cancelButton (browser), &Access::refreshButton (browser) })
         EXPECT_TRUE (client->getTooltip().isEmpty());
+}
+
+//==============================================================================
+// Through the real editor: the top bar's SAVE and LOAD open the browser over the whole window
+// on the user's preset folder, and an audition or a cancel brings the knobs up to date.
+
+using PresetBrowserInEditor = EditorFixture;
+
+TEST_F (PresetBrowserInEditor, TopBarOpensTheBrowserAndTheKnobsFollowAuditionAndCancel)
+{
+    auto& e = openEditor();
+    auto& mouse = mouseOnEditor();
+    auto& browser = Access::presetBrowser (e);
+    auto& carrierReadout = Access::ringKnobs (e)[0]->valueLabel;
+    const auto folder = home.getFolder().getChildFile ("Documents/Brimhollowfield Audio/Brimvale/Presets");
+
+    mouse.click (Access::saveButton (e));
+    EXPECT_EQ (browser.getMode(), Browser::save);
+    EXPECT_EQ (browser.getBounds(), e.getLocalBounds());
+    Access::nameEditor (browser).insertTextAtCaret ("Bells");
+    mouse.click (Access::actionButton (browser));
+    EXPECT_TRUE (folder.getChildFile ("Bells.bvpreset").existsAsFile());
+    EXPECT_FALSE (browser.isVisible());
+
+    {
+        BrimvaleAudioProcessor source;
+        source.setParameterPlainValue ("ringFrequency", 1760.0f);
+        ASSERT_TRUE (source.savePresetFile (folder.getChildFile ("High.bvpreset")));
+    }
+
+    const auto readoutBefore = carrierReadout.getText();
+    mouse.click (Access::loadButton (e));
+    EXPECT_EQ (browser.getMode(), Browser::load);
+    EXPECT_EQ (browser.getBounds(), e.getLocalBounds());
+    EXPECT_EQ (listedNames (browser), (std::vector<juce::String> { "Bells", "High" }));
+
+    mouse.click (Access::presetList (browser), { 60.0f, 45.0f });
+    EditorTestHarness::pumpMessages (3 * Editor::timerIntervalMs);
+    EXPECT_EQ (carrierReadout.getText(), "1760 Hz");
+
+    mouse.click (Access::cancelButton (browser));
+    EditorTestHarness::pumpMessages (3 * Editor::timerIntervalMs);
+    EXPECT_EQ (carrierReadout.getText(), readoutBefore);
+    EXPECT_FLOAT_EQ (plainValue ("ringFrequency"), 440.0f);
 }
