@@ -16,7 +16,7 @@ constexpr int blockSize = 512;
 inline void routeSomeModulation (BrimvaleAudioProcessor& processor)
 {
     using P = BrimvaleAudioProcessor;
-    const struct { int source, destination; float depth; } routes[] { { 1, 10, 60.0f }, { 5, 12, -45.0f }, { 2, 22, 30.0f } };
+    const struct { int source, destination; float depth; } routes[] { { 1, 2, 60.0f }, { 5, 12, -45.0f }, { 2, 22, 30.0f } };
 
     for (int row = 0; row < 3; ++row)
     {
