@@ -250,6 +250,7 @@ BrimvaleAudioProcessorEditor::~BrimvaleAudioProcessorEditor()
     // No child may reach the look-and-feel while the members go.
     setLookAndFeel (nullptr);
 
+    mainStripBackdrop = {};
     scaledLogoImage = {};
     logoImage = {};
     settingsFile.reset();

@@ -19,13 +19,10 @@ void BrimvaleAudioProcessorEditor::MatrixCombo::paintOverChildren (juce::Graphic
 
 void BrimvaleAudioProcessorEditor::MatrixCombo::showPopup()
 {
+    // A box disabled after the click that asked for this opens nothing (the framework has
+    // already cleared its popup mark when it was disabled).
     if (! isEnabled())
-    {
-        // The framework marks the popup active before it asks for it; a box that became
-        // disabled in between would otherwise never open again.
-        hidePopup();
         return;
-    }
 
     auto menu = *getRootMenu();
     const int selectedId = getSelectedId();

@@ -187,3 +187,33 @@ TEST_F (EffectCardTest, DropOnTheOtherCardSwapsTheOrderOnceAndOnItselfIsRefused)
         }
     }
 }
+
+using EffectCardInEditorTest = EditorFixture;
+
+TEST_F (EffectCardInEditorTest, DroppingOneCardOnTheOtherSwapsTheirPlaces)
+{
+    auto& e = openEditor();
+    auto& mouse = mouseOnEditor();
+    auto& ring = Access::ringCard (e);
+    auto& am = Access::amCard (e);
+    ASSERT_LT (ring.getX(), am.getX());
+    clearUndoHistory (processor);
+    const auto before = ParameterSnapshot::take (processor);
+
+    // A drag that begins on a knob turns the knob; the card stays put.
+    auto& carrier = *Access::ringKnobs (e).front();
+    mouse.press (carrier, centreOf (carrier));
+    mouse.dragTo (carrier, centreOf (carrier) + juce::Point<float> (0.0f, -30.0f));
+    EXPECT_FALSE (e.isDragAndDropActive());
+    mouse.release (carrier, centreOf (carrier) + juce::Point<float> (0.0f, -30.0f));
+    clearUndoHistory (processor);
+    const auto afterKnob = ParameterSnapshot::take (processor);
+    EXPECT_EQ (ParameterSnapshot::differences (before, afterKnob), juce::StringArray { ParameterIds::ringFrequency });
+
+    dragAndDrop (mouse, ring, { 300.0f, 20.0f }, am, { 300.0f, 20.0f });
+    EXPECT_EQ (plainValue (ParameterIds::effectOrder), 1.0f);
+    pumpMessages (80); // the timer lays the page out in the new order
+    EXPECT_GT (ring.getX(), am.getX());
+    EXPECT_EQ (Access::effectOrderButton (e).getButtonText(), "AM  >  RING");
+    EXPECT_TRUE (isOneUndoStep (processor, 0, afterKnob, UndoTransactionNames::swapEffectOrder));
+}

@@ -16,22 +16,179 @@ protected:
         return e;
     }
 
-    juce::String id (int row, const char* suffix) { return BrimvaleAudioProcessor::makeMatrixParameterId (row, suffix); }
+    static juce::String id (int row, const char* suffix) { return BrimvaleAudioProcessor::makeMatrixParameterId (row, suffix); }
+
+    void setRow (int row, float enabled, float source, float destination, float depth)
+    {
+        processor.setParameterPlainValue (id (row, "Enabled"), enabled);
+        processor.setParameterPlainValue (id (row, "Source"), source);
+        processor.setParameterPlainValue (id (row, "Destination"), destination);
+        processor.setParameterPlainValue (id (row, "Depth"), depth);
+        clearUndoHistory (processor);
+    }
+
+    void choose (juce::ComboBox& box, int itemIndex)
+    {
+        auto* menu = openPopup (mouseOnEditor(), box);
+        ASSERT_NE (menu, nullptr);
+        clickPopupItem (*menu, itemIndex);
+        ASSERT_EQ (findOpenPopupMenu(), nullptr);
+    }
 };
 } // namespace
 
-TEST_F (MatrixRowTest, ChoosingASourceInADisabledRowSetsAndEnablesItInOneUndoStep)
+TEST_F (MatrixRowTest, AChoiceInADisabledRowSetsAndEnablesItInOneUndoStep)
+{
+    const struct { int row; bool isSource; int item; const char* parameter; } cases[] {
+        { 2, true, 2, "Source" },            // row 3, "LFO 2"
+        { 16, false, 5, "Destination" },     // row 17, the fifth destination
+    };
+
+    auto& e = openOnMatrix();
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.parameter);
+        setRow (c.row, 0.0f, 0.0f, 0.0f, 40.0f);
+        const auto before = ParameterSnapshot::take (processor);
+        auto& row = Access::matrixRow (e, c.row);
+
+        choose (c.isSource ? *row.source : *row.destination, c.item);
+
+        EXPECT_EQ (plainValue (id (c.row, c.parameter)), (float) c.item);
+        EXPECT_EQ (plainValue (id (c.row, "Enabled")), 1.0f);
+        EXPECT_TRUE (row.enable->getToggleState());
+        // The attachment's own unnamed transaction carries both changes.
+        EXPECT_TRUE (isOneUndoStep (processor, 0, before, ""));
+        EXPECT_FALSE (row.enable->getToggleState()) << "the toggle follows the undo";
+    }
+}
+
+TEST_F (MatrixRowTest, ChoosingOffKeepsTheEnableState)
 {
     auto& e = openOnMatrix();
-    clearUndoHistory (processor);
+    auto& row = Access::matrixRow (e, 8);
+
+    for (const float enabled : { 1.0f, 0.0f })
+    {
+        SCOPED_TRACE (enabled);
+        setRow (8, enabled, 3.0f, 4.0f, 25.0f);
+        const auto before = ParameterSnapshot::take (processor);
+
+        choose (*row.source, 0);
+
+        EXPECT_EQ (plainValue (id (8, "Source")), 0.0f);
+        EXPECT_EQ (plainValue (id (8, "Enabled")), enabled);
+        EXPECT_TRUE (isOneUndoStep (processor, 0, before, ""));
+    }
+}
+
+TEST_F (MatrixRowTest, ReChoosingTheCurrentSourceEnablesTheRowWithoutAWrite)
+{
+    auto& e = openOnMatrix();
+    setRow (3, 0.0f, 2.0f, 7.0f, 10.0f);
     const auto before = ParameterSnapshot::take (processor);
-    const int stepsBefore = undoSteps (processor).size();
 
-    auto* menu = openPopup (*mouse, *Access::matrixRow (e, 2).source);
-    ASSERT_NE (menu, nullptr);
-    clickPopupItem (*menu, 2);
+    choose (*Access::matrixRow (e, 3).source, 2);
 
-    EXPECT_EQ (plainValue (id (2, "Source")), 2.0f);
-    EXPECT_EQ (plainValue (id (2, "Enabled")), 1.0f);
-    EXPECT_TRUE (isOneUndoStep (processor, stepsBefore, before, ""));
+    EXPECT_EQ (plainValue (id (3, "Source")), 2.0f);
+    EXPECT_EQ (plainValue (id (3, "Enabled")), 1.0f);
+    ProcessorTestHelpers::flushUndoRecording (processor);
+    EXPECT_EQ (processor.getUndoManager().getNumActionsInCurrentTransaction(), 1) << "only the enabling is recorded";
+    // No attachment transaction this time, so the step keeps the selector's name.
+    EXPECT_TRUE (isOneUndoStep (processor, 0, before, UndoTransactionNames::matrixSourceChoice));
+}
+
+TEST_F (MatrixRowTest, RightClickOnTheRowNumberClearsTheRowWithoutTogglingIt)
+{
+    auto& e = openOnMatrix();
+    auto& toggle = *Access::matrixRow (e, 6).enable;
+    ASSERT_EQ (toggle.getButtonText(), "07");
+
+    for (const float enabled : { 1.0f, 0.0f })
+    {
+        SCOPED_TRACE (enabled);
+        setRow (6, enabled, 3.0f, 5.0f, 50.0f);
+        const auto before = ParameterSnapshot::take (processor);
+
+        mouse->rightClick (toggle);
+        pumpMessages (20);
+
+        EXPECT_EQ (plainValue (id (6, "Enabled")), 0.0f);
+        EXPECT_EQ (plainValue (id (6, "Source")), 0.0f);
+        EXPECT_EQ (plainValue (id (6, "Destination")), 0.0f);
+        EXPECT_EQ (plainValue (id (6, "Depth")), 0.0f);
+        EXPECT_FALSE (toggle.getToggleState());
+        EXPECT_TRUE (isOneUndoStep (processor, 0, before, UndoTransactionNames::clearMatrixRow (6)));
+    }
+
+    // A left click switches the row alone.
+    setRow (6, 0.0f, 3.0f, 5.0f, 50.0f);
+    mouse->click (toggle);
+    EXPECT_EQ (plainValue (id (6, "Enabled")), 1.0f);
+    EXPECT_EQ (plainValue (id (6, "Source")), 3.0f);
+    EXPECT_EQ (plainValue (id (6, "Destination")), 5.0f);
+    EXPECT_EQ (plainValue (id (6, "Depth")), 50.0f);
+}
+
+TEST_F (MatrixRowTest, ASourceDisplayDroppedOnASourceSelectorAssignsAndEnablesTheRow)
+{
+    auto& e = openOnMatrix();
+    auto& row = Access::matrixRow (e, 4);
+    auto& w2 = Access::sourceDisplay (e, 5);
+    ASSERT_TRUE (w2.isShowing());
+    setRow (4, 0.0f, 1.0f, 3.0f, 20.0f);
+    const auto before = ParameterSnapshot::take (processor);
+
+    // Over the destination selector: nothing; over the source selector: highlighted.
+    const juce::Point<float> grab { 60.0f, 20.0f };
+    mouse->press (w2, grab);
+    mouse->dragTo (w2, grab + juce::Point<float> (8.0f, 0.0f));
+    ASSERT_TRUE (e.isDragAndDropActive());
+    mouse->dragTo (*row.destination, centreOf (*row.destination));
+    EXPECT_FALSE (Access::dropHighlight (*row.destination));
+    mouse->dragTo (*row.source, centreOf (*row.source));
+    EXPECT_TRUE (Access::dropHighlight (*row.source));
+    mouse->dragTo (*row.destination, centreOf (*row.destination));
+    EXPECT_FALSE (Access::dropHighlight (*row.source));
+    mouse->release (*row.destination, centreOf (*row.destination));
+    settleDrag();
+    EXPECT_TRUE (undoSteps (processor).isEmpty()) << "a drop on a destination selector does nothing";
+    EXPECT_TRUE (ParameterSnapshot::differences (before, ParameterSnapshot::take (processor)).isEmpty());
+
+    dragAndDrop (*mouse, w2, grab, *row.source, centreOf (*row.source));
+    EXPECT_FALSE (Access::dropHighlight (*row.source));
+    EXPECT_EQ (plainValue (id (4, "Source")), 6.0f);
+    EXPECT_EQ (row.source->getText(), "Wander 2");
+    EXPECT_EQ (plainValue (id (4, "Enabled")), 1.0f);
+    EXPECT_TRUE (isOneUndoStep (processor, 0, before, UndoTransactionNames::assignMatrixSource));
+}
+
+TEST_F (MatrixRowTest, TheWheelLeavesTheSelectorsAlone)
+{
+    auto& e = openOnMatrix();
+    setRow (0, 1.0f, 4.0f, 6.0f, 30.0f);
+    auto& row = Access::matrixRow (e, 0);
+
+    for (auto* box : { row.source.get(), row.destination.get() })
+        for (const float delta : { 1.0f, -1.0f, 0.5f })
+            mouse->wheel (*box, centreOf (*box), delta);
+
+    EXPECT_EQ (plainValue (id (0, "Source")), 4.0f);
+    EXPECT_EQ (plainValue (id (0, "Destination")), 6.0f);
+}
+
+TEST_F (MatrixRowTest, APopupLeftOpenWhenTheEditorClosesDoesNothing)
+{
+    auto& e = openOnMatrix();
+    setRow (1, 0.0f, 2.0f, 2.0f, 10.0f);
+    const auto before = ParameterSnapshot::take (processor);
+    ASSERT_NE (openPopup (*mouse, *Access::matrixRow (e, 1).source), nullptr);
+
+    closeEditor();
+    pumpMessages (300); // the menu sees its selector gone and answers
+
+    EXPECT_EQ (findOpenPopupMenu(), nullptr);
+    EXPECT_TRUE (undoSteps (processor).isEmpty());
+    EXPECT_TRUE (ParameterSnapshot::differences (before, ParameterSnapshot::take (processor)).isEmpty());
 }

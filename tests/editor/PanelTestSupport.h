@@ -5,6 +5,8 @@
 #include "ProcessorTestHelpers.h"
 #include "UndoTransactionNames.h"
 
+#include <set>
+
 // What the card, panel, display and matrix tests share: a drag-and-drop host for lone
 // components, drags and popup clicks through the real mouse path, pixel probes and an undo
 // step check.

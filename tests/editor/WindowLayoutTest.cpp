@@ -121,6 +121,34 @@ std::vector<Expected> lfoPanels (int cellW, int cellH)
     return table;
 }
 
+/** Panel 3 of the Wander grid and its cells: rate and period share the first. */
+std::vector<Expected> wanderPanel (int cellW, int cellH)
+{
+    const int AW = cellW - 10, AH = cellH - 36, C = AW / 4, Rh = AH / 2;
+    const auto cell = [=] (int c, int r) { return R (8 + c * C, 35 + r * Rh, c == 3 ? AW - 3 * C - 6 : C - 6, r == 1 ? AH - Rh - 6 : Rh - 6); };
+    using F = Editor::WanderPanelControls;
+    const struct { const char* what; std::function<juce::Component&(F&)> field; int c, r; } cells[] {
+        { "rate", [] (F& f) -> juce::Component& { return *f.rate; }, 0, 0 },
+        { "period", [] (F& f) -> juce::Component& { return *f.division; }, 0, 0 },
+        { "sync", [] (F& f) -> juce::Component& { return *f.sync; }, 1, 0 },
+        { "feel", [] (F& f) -> juce::Component& { return *f.feel; }, 2, 0 },
+        { "smooth", [] (F& f) -> juce::Component& { return *f.smooth; }, 3, 0 },
+        { "range", [] (F& f) -> juce::Component& { return *f.range; }, 0, 1 },
+        { "unipolar", [] (F& f) -> juce::Component& { return *f.unipolar; }, 1, 1 },
+        { "retrigger", [] (F& f) -> juce::Component& { return *f.retrigger; }, 2, 1 },
+        { "offset", [] (F& f) -> juce::Component& { return *f.offset; }, 3, 1 },
+    };
+
+    std::vector<Expected> table {
+        { "Wander panel 3", [] (Editor& e) -> juce::Component& { return *Access::wanderPanel (e, 3).panel; }, { cellW + 7, cellH + 7, cellW, cellH } },
+    };
+
+    for (const auto& c : cells)
+        table.push_back ({ c.what, [field = c.field] (Editor& e) -> juce::Component& { return field (Access::wanderPanel (e, 3)); }, cell (c.c, c.r) });
+
+    return table;
+}
+
 /** Rows 1, 12, 13 and 24 of the matrix: both columns, top and bottom. */
 std::vector<Expected> matrixRows (int rightColumnX, int columnW, int RH)
 {
@@ -165,7 +193,7 @@ TEST_F (WindowLayout, DefaultSizeMatchesTheWorkedExample)
 
     e.setModulationSubPage (1);
     expectBounds (e, sourceDisplays (4, 4, 215, 5, 44));
-    EXPECT_EQ (Access::wanderPanel (e, 3).panel->getBounds(), R (588, 232, 581, 225));
+    expectBounds (e, wanderPanel (581, 225));
 
     e.setModulationSubPage (2);
     expectBounds (e, sourceDisplays (0, 8, 107, 3, 44));

@@ -15,13 +15,13 @@ int maxChannelDifference (juce::Colour a, juce::Colour b)
     return juce::jmax (std::abs (a.getRed() - b.getRed()), std::abs (a.getGreen() - b.getGreen()), std::abs (a.getBlue() - b.getBlue()));
 }
 
-/** How many pixels of the area differ between the two pictures. */
-int differingPixels (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
+/** How many pixels of the area differ between the two pictures by more than the tolerance. */
+int differingPixels (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area, int tolerance = 0)
 {
     int count = 0;
     for (int y = area.getY(); y < area.getBottom(); ++y)
         for (int x = area.getX(); x < area.getRight(); ++x)
-            count += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
+            count += maxChannelDifference (a.getPixelAt (x, y), b.getPixelAt (x, y)) > tolerance ? 1 : 0;
     return count;
 }
 
@@ -111,21 +111,76 @@ TEST_F (WindowPaint, WithoutADecodedLogoTheBandShowsWhereTheLogoWas)
     EXPECT_EQ (differingPixels (outside, withoutLogo, withoutLogo.getBounds()), 0);
 }
 
-TEST_F (WindowPaint, LogoIsResampledOnlyWhenItsPhysicalSizeChanges)
+TEST_F (WindowPaint, MainStripBackdropIsTheStripDrawnOverTheBackground)
+{
+    for (const auto size : { juce::Point<int> (1200, 620), juce::Point<int> (1531, 777) })
+    {
+        SCOPED_TRACE (size.toString());
+        auto& e = openEditor();
+        e.setSize (size.x, size.y);
+        const auto image = EditorTestHarness::snapshot (e);
+
+        // The backdrop as the window's paint describes it, drawn directly.
+        const float W = (float) (size.x - 24), H = (float) (size.y - 98), stripH = 150.0f;
+        const juce::Rectangle<float> strip (12.0f, 86.0f + H - stripH, W, stripH);
+        juce::Image reference (juce::Image::ARGB, size.x, size.y, true);
+        {
+            juce::Graphics g (reference);
+            g.fillAll (background);
+            g.setColour (juce::Colour (0xff121214));
+            g.fillRoundedRectangle (strip, 7.0f);
+            drawPerspectiveFloor (g, strip, 0.2f, 0.75f);
+            g.setColour (juce::Colour (0x597d7d86));
+            g.drawRoundedRectangle ({ 13.0f, strip.getY() + 1.0f, W - 2.0f, stripH - 2.0f }, 7.0f, 1.0f);
+        }
+
+        // Everywhere in the strip that no display, knob or the resize corner covers.
+        juce::RectangleList<int> uncovered (strip.toNearestInt());
+        for (auto* c : std::initializer_list<juce::Component*> { &Access::ringWaveDisplay (e), &Access::amWaveDisplay (e),
+                                                                  &Access::masterMixKnob (e), &Access::masterOutputKnob (e),
+                                                                  e.resizableCorner.get() })
+            uncovered.subtract (c->getBounds());
+
+        // The window draws a picture of the strip made at its own origin; edges drawn there may
+        // round one or two levels differently from the same edges drawn in place.
+        int differing = 0, compared = 0;
+        for (const auto& r : uncovered)
+        {
+            differing += differingPixels (image, reference, r, 2);
+            compared += r.getWidth() * r.getHeight();
+        }
+
+        EXPECT_GT (compared, 10000);
+        EXPECT_EQ (differing, 0);
+        closeEditor();
+    }
+}
+
+TEST_F (WindowPaint, CachedPicturesAreRedrawnOnlyWhenTheirPhysicalSizeChanges)
 {
     auto& e = openEditor();
     EditorTestHarness::snapshot (e);
-    auto& cache = Access::scaledLogoImage (e);
-    ASSERT_TRUE (cache.isValid());
-    EXPECT_EQ (cache.getBounds(), juce::Rectangle<int> (0, 0, 244, 53));
+    auto& logo = Access::scaledLogoImage (e);
+    auto& strip = Access::mainStripBackdrop (e);
+    ASSERT_TRUE (logo.isValid() && strip.isValid());
+    EXPECT_EQ (logo.getBounds(), juce::Rectangle<int> (0, 0, 244, 53));
+    EXPECT_EQ (strip.getBounds(), juce::Rectangle<int> (0, 0, 1176, 150));
 
-    const auto* pixels = cache.getPixelData();
+    const auto* logoPixels = logo.getPixelData();
+    const auto* stripPixels = strip.getPixelData();
     EditorTestHarness::snapshot (e);
-    e.setSize (1700, 900); // the logo keeps its size
+    e.setSize (1200, 900); // the logo and the strip keep their sizes
     EditorTestHarness::snapshot (e);
-    EXPECT_EQ (cache.getPixelData(), pixels);
+    EXPECT_EQ (logo.getPixelData(), logoPixels);
+    EXPECT_EQ (strip.getPixelData(), stripPixels);
+
+    e.setSize (1500, 900);
+    EditorTestHarness::snapshot (e);
+    EXPECT_EQ (logo.getPixelData(), logoPixels);
+    EXPECT_EQ (strip.getBounds(), juce::Rectangle<int> (0, 0, 1476, 150));
 
     // Twice the pixel density: twice the pixels.
     e.createComponentSnapshot (e.getLocalBounds(), true, 2.0f);
-    EXPECT_EQ (cache.getBounds(), juce::Rectangle<int> (0, 0, 488, 106));
+    EXPECT_EQ (logo.getBounds(), juce::Rectangle<int> (0, 0, 488, 106));
+    EXPECT_EQ (strip.getBounds(), juce::Rectangle<int> (0, 0, 2952, 300));
 }

@@ -85,5 +85,17 @@ static const SnapshotScene::Registration mainLargest { "main-1800x1100.png", [] 
 static const SnapshotScene::Registration mainLowest { "main-1200x560.png", [] { return Scene().render (1200, 560); } };
 
 static const SnapshotScene::Registration modLfo { "mod-lfo.png", [] { return modulationPage (0); } };
-static const SnapshotScene::Registration modWander { "mod-wander.png", [] { return modulationPage (1); } };
+static const SnapshotScene::Registration modWander { "mod-wander.png", []
+{
+    // Livelier than the default rates, so the four displays show the generators wandering.
+    return modulationPage (1, [] (BrimvaleAudioProcessor& p)
+    {
+        for (int n = 0; n < BrimvaleAudioProcessor::numGenerators; ++n)
+        {
+            p.setParameterPlainValue (BrimvaleAudioProcessor::makeWanderParameterId (n, "Rate"), 1.0f + 0.3f * (float) n);
+            p.setParameterPlainValue (BrimvaleAudioProcessor::makeWanderParameterId (n, "Feel"), 90.0f);
+            p.setParameterPlainValue (BrimvaleAudioProcessor::makeWanderParameterId (n, "Smooth"), 15.0f);
+        }
+    });
+} };
 static const SnapshotScene::Registration modMatrix { "mod-matrix.png", [] { return modulationPage (2, routeMatrixRows); } };
