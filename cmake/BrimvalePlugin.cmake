@@ -64,3 +64,9 @@ target_include_directories(BrimvaleShared INTERFACE
     $<TARGET_PROPERTY:Brimvale,INCLUDE_DIRECTORIES>)
 target_compile_definitions(BrimvaleShared INTERFACE
     $<TARGET_PROPERTY:Brimvale,COMPILE_DEFINITIONS>)
+
+if(BRIMVALE_SANITIZERS MATCHES "undefined" AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    # The framework's graphics module holds the GIF decoder that tests/sanitizers/ubsan-ignorelist.txt names.
+    set_source_files_properties(${JUCE_MODULES_DIR}/juce_graphics/juce_graphics.cpp PROPERTIES
+        COMPILE_OPTIONS "-fsanitize-ignorelist=${PROJECT_SOURCE_DIR}/tests/sanitizers/ubsan-ignorelist.txt")
+endif()

@@ -13,25 +13,14 @@ struct Run
 {
     int position, remaining;
 
-    /** The next slot's start; the slot is min(remaining, size) long. */
-    int take (int size, int* taken = nullptr)
+    /** The next slot: as long as asked while there is room, then what is left. */
+    juce::Range<int> take (int size)
     {
         const int length = juce::jlimit (0, juce::jmax (0, remaining), size);
-        const int start = position;
+        const juce::Range<int> slot (position, position + length);
         position += length;
         remaining -= length;
-
-        if (taken != nullptr)
-            *taken = length;
-
-        return start;
-    }
-
-    juce::Range<int> slot (int size)
-    {
-        int length = 0;
-        const int start = take (size, &length);
-        return { start, start + length };
+        return slot;
     }
 };
 
@@ -79,38 +68,38 @@ void BrimvaleAudioProcessorEditor::layoutTopBar()
     Run group { row.position + row.remaining - groupWidth, groupWidth };
     row.remaining -= groupWidth;
 
-    placeText (limiterModeBox, group.slot (128));
+    placeText (limiterModeBox, group.take (128));
     group.take (6);
-    placeIcon (helpButton, group.slot (46));
+    placeIcon (helpButton, group.take (46));
 
     if (undoRedoButton != nullptr)
     {
         group.take (2);
-        placeIcon (*undoRedoButton, group.slot (46));
+        placeIcon (*undoRedoButton, group.take (46));
     }
 
     group.take (2);
-    placeText (saveButton, group.slot (66));
+    placeText (saveButton, group.take (66));
     group.take (2);
-    placeText (*loadButton, group.slot (66));
+    placeText (*loadButton, group.take (66));
     group.take (2);
-    placeText (initButton, group.slot (66));
+    placeText (initButton, group.take (66));
 
     // Then the rest from the left; what is left over in between stays empty.
-    const auto logo = row.slot (244);
+    const auto logo = row.take (244);
     logoHotspot->setBounds (rect (logo.getStart(), 6, logo.getLength(), topH - 20));
     row.take (4);
-    placeText (mainPageButton, row.slot (76));
-    placeText (modulationPageButton, row.slot (104));
+    placeText (mainPageButton, row.take (76));
+    placeText (modulationPageButton, row.take (104));
     row.take (4);
-    placeText (effectOrderButton, row.slot (160));
+    placeText (effectOrderButton, row.take (160));
     row.take (4);
-    placeText (frequencyDisplayBox, row.slot (92));
+    placeText (frequencyDisplayBox, row.take (92));
 
     if (diceButton != nullptr)
     {
         row.take (4);
-        placeIcon (*diceButton, row.slot (46));
+        placeIcon (*diceButton, row.take (46));
     }
 }
 
@@ -129,9 +118,9 @@ void BrimvaleAudioProcessorEditor::layoutMainPage()
     const int stripTop = contentY + H - stripH;
 
     Run cards { contentX, W };
-    const auto left = cards.slot (juce::jmax (0, (getWidth() - 34) / 2));
+    const auto left = cards.take (juce::jmax (0, (getWidth() - 34) / 2));
     cards.take (10);
-    const auto right = cards.slot (cards.remaining);
+    const auto right = cards.take (cards.remaining);
 
     auto& firstCard = ringFirst ? *ringCard : *amCard;
     auto& secondCard = ringFirst ? *amCard : *ringCard;
@@ -146,16 +135,16 @@ void BrimvaleAudioProcessorEditor::layoutMainPage()
         Run row1 { 10, IW };
         for (size_t k = 0; k < 5; ++k)
         {
-            const auto s = row1.slot (juce::jmax (1, IW / 6));
+            const auto s = row1.take (juce::jmax (1, IW / 6));
             knobs[k]->setBounds (rect (s.getStart(), 54, s.getLength(), row1H));
         }
-        const auto waveSlot = row1.slot (row1.remaining);
+        const auto waveSlot = row1.take (row1.remaining);
         waveKnob.setBounds (rect (waveSlot.getStart(), 54, waveSlot.getLength(), row1H));
 
         Run row2 { 10, IW };
         for (size_t k = 5; k < 10; ++k)
         {
-            const auto s = row2.slot (k < 9 ? juce::jmax (1, IW / 5) : row2.remaining);
+            const auto s = row2.take (k < 9 ? juce::jmax (1, IW / 5) : row2.remaining);
             knobs[k]->setBounds (rect (s.getStart(), 54 + row1H, s.getLength(), row2H));
         }
     };
@@ -168,11 +157,11 @@ void BrimvaleAudioProcessorEditor::layoutMainPage()
     const int M = juce::jlimit (300, 380, (int) ((float) BW * 0.3f));
 
     Run strip { 20, BW };
-    const auto leftDisplay = strip.slot (juce::jmax (150, (BW - M - 20) / 2));
+    const auto leftDisplay = strip.take (juce::jmax (150, (BW - M - 20) / 2));
     strip.take (10);
-    const auto master = strip.slot (M);
+    const auto master = strip.take (M);
     strip.take (10);
-    const auto rightDisplay = strip.slot (strip.remaining);
+    const auto rightDisplay = strip.take (strip.remaining);
 
     auto& firstDisplay = ringFirst ? *ringWaveDisplay : *amWaveDisplay;
     auto& secondDisplay = ringFirst ? *amWaveDisplay : *ringWaveDisplay;
@@ -198,7 +187,7 @@ void BrimvaleAudioProcessorEditor::layoutModulationPage()
     Run header { 5, juce::jmax (0, cw - 10) };
     const auto placeSubPageButton = [&] (juce::Component& button, int size)
     {
-        const auto s = header.slot (size);
+        const auto s = header.take (size);
         button.setBounds (rect (s.getStart() + 1, 6, s.getLength() - 2, headerH - 12));
     };
     placeSubPageButton (*lfoSubPageButton, 88);
@@ -213,7 +202,7 @@ void BrimvaleAudioProcessorEditor::layoutModulationPage()
 
     for (int k = 0; k < count; ++k)
     {
-        const auto s = header.slot (displayW);
+        const auto s = header.take (displayW);
         sourceDisplays[(size_t) (firstDisplay + k)]->setBounds (rect (s.getStart(), 5, s.getLength(), headerH - 10));
 
         if (k < count - 1)
@@ -279,9 +268,9 @@ void BrimvaleAudioProcessorEditor::layoutModulationPage()
         // Two columns of twelve rows; rows are not clipped when the page is too short for them.
         const int AW = juce::jmax (0, pw - 8), AH = juce::jmax (0, ph - 8);
         Run columns { 4, AW };
-        const auto leftColumn = columns.slot ((pw - 20) / 2);
+        const auto leftColumn = columns.take ((pw - 20) / 2);
         columns.take (12);
-        const auto rightColumn = columns.slot (columns.remaining);
+        const auto rightColumn = columns.take (columns.remaining);
         const int RH = juce::jlimit (28, 48, AH / 12);
 
         for (int r = 0; r < BrimvaleAudioProcessor::numMatrixRows; ++r)
@@ -291,10 +280,10 @@ void BrimvaleAudioProcessorEditor::layoutModulationPage()
             const int y = 4 + (r % 12) * RH;
             Run row { column.getStart(), column.getLength() };
 
-            const auto enable = row.slot (54);
-            const auto source = row.slot (118);
-            const auto destination = row.slot (176);
-            const auto depth = row.slot (row.remaining);
+            const auto enable = row.take (54);
+            const auto source = row.take (118);
+            const auto destination = row.take (176);
+            const auto depth = row.take (row.remaining);
             c.enable->setBounds (rect (enable.getStart(), y, enable.getLength(), RH - 3));
             c.source->setBounds (insetHorizontally (source, 2, y + 4, RH - 11));
             c.destination->setBounds (insetHorizontally (destination, 2, y + 4, RH - 11));
