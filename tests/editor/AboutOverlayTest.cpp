@@ -184,3 +184,43 @@ TEST (AboutOverlay, CloseHidesAndReopeningShowsTheTop)
     EXPECT_LT (firstVisibleIndex (overlay.textView), 60);
     EXPECT_EQ (closes, 2);
 }
+
+using AboutOverlayInTheEditor = EditorFixture;
+
+TEST_F (AboutOverlayInTheEditor, TheLogoOpensItOverTheWholeWindowAndCloseGivesTheWindowBack)
+{
+    auto& e = openEditor();
+    auto& mouse = mouseOnEditor();
+    auto& overlay = Access::aboutOverlay (e);
+    const auto centre = e.getLocalBounds().getCentre();
+    const auto overlayHas = [&overlay] (juce::Component* c) { return c == &overlay || overlay.isParentOf (c); };
+
+    ASSERT_FALSE (overlay.isVisible());
+    mouse.click (Access::logoHotspot (e)); // the left button does nothing
+    EXPECT_FALSE (overlay.isVisible());
+
+    mouse.rightClick (Access::logoHotspot (e));
+    ASSERT_TRUE (overlay.isShowing());
+    EXPECT_EQ (overlay.getBounds(), e.getLocalBounds());
+    EXPECT_TRUE (overlayHas (e.getComponentAt (centre))) << "in front of the pages";
+    EXPECT_TRUE (overlayHas (e.getComponentAt (Access::initButton (e).getBounds().getCentre()))) << "and of the top bar";
+
+    // Resizing keeps it over everything with its panel centred.
+    e.setSize (1800, 1100);
+    EXPECT_EQ (overlay.getBounds(), juce::Rectangle<int> (0, 0, 1800, 1100));
+    EXPECT_EQ (Access::panelBounds (overlay), juce::Rectangle<int> (410, 190, 980, 720));
+    EXPECT_TRUE (overlayHas (e.getComponentAt (e.getLocalBounds().getCentre())));
+
+    // Scrolled to the end, closed and opened again: the text starts from the top.
+    for (int i = 0; i < 40; ++i)
+        mouse.wheel (overlay.textView, { 400.0f, 200.0f }, -1.0f);
+
+    EXPECT_GT (firstVisibleIndex (overlay.textView), 1000);
+    mouse.click (Access::closeButton (overlay));
+    EXPECT_FALSE (overlay.isVisible());
+    EXPECT_FALSE (overlayHas (e.getComponentAt (e.getLocalBounds().getCentre())));
+
+    mouse.rightClick (Access::logoHotspot (e));
+    ASSERT_TRUE (overlay.isShowing());
+    EXPECT_LT (firstVisibleIndex (overlay.textView), 60);
+}

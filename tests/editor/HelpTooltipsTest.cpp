@@ -1,0 +1,294 @@
+#include "EditorFixture.h"
+
+// The "?" button's detailed tooltips on the real editor: what every control carries with help
+// off and on, how the editor's own controls spread the text, and what the tooltip window shows.
+
+#if defined(__has_feature)
+ #if __has_feature(address_sanitizer)
+// JUCE 7.0.5 copies an edge-table line onto an overlapping one (memcpy in
+// EdgeTable::intersectWithEdgeTableLine) when the window repaints around an opaque child such as
+// the tooltip window. The framework's fault, not ours; without this a shown tooltip ends the
+// sanitized run. Applies to the whole test program.
+extern "C" __attribute__ ((visibility ("default"), used)) const char* __asan_default_suppressions()
+{
+    return "interceptor_via_fun:juce::EdgeTable::intersectWithEdgeTableLine\n";
+}
+ #endif
+#endif
+
+namespace
+{
+using Editor = BrimvaleAudioProcessorEditor;
+using Access = BrimvaleEditorTestAccess;
+
+const juce::String midiHint = " Right-click: MIDI Learn (right-click again to cancel; right-click a mapped knob to unlearn).";
+const juce::String previewPrefix = "BRIMVALE_WAVE_PREVIEW|";
+const juce::String helpButtonText = "HELP: Toggle detailed Brimvale tooltips.";
+
+struct ControlTip
+{
+    juce::String name;
+    juce::String tooltip;
+};
+
+/** The tooltip of every control the help texts cover, with a name for the failure messages. For
+    the editor's own controls every part that shows a tooltip is listed. */
+std::vector<ControlTip> helpControlTips (Editor& e)
+{
+    std::vector<ControlTip> tips;
+    const auto add = [&tips] (const juce::String& name, juce::SettableTooltipClient& c) { tips.push_back ({ name, c.getTooltip() }); };
+
+    const auto addKnob = [&] (const juce::String& name, auto& knob)
+    {
+        add (name + " slider", knob.slider);
+        add (name + " caption", knob.caption);
+        add (name + " readout", knob.valueLabel);
+    };
+
+    const auto addCombo = [&] (const juce::String& name, Editor::ComboControl& c)
+    {
+        add (name + " box", c.combo);
+        add (name + " caption", c.caption);
+    };
+
+    add ("mainPageButton", Access::mainPageButton (e));
+    add ("modulationPageButton", Access::modulationPageButton (e));
+    add ("effectOrderButton", Access::effectOrderButton (e));
+    add ("frequencyDisplayBox", Access::frequencyDisplayBox (e));
+    add ("logoHotspot", Access::logoHotspot (e));
+    add ("diceButton", *Access::diceButton (e));
+    add ("undoRedoButton", *Access::undoRedoButton (e));
+    add ("saveButton", Access::saveButton (e));
+    add ("loadButton", Access::loadButton (e));
+    add ("helpButton", Access::helpButton (e));
+    add ("initButton", Access::initButton (e));
+    add ("limiterModeBox", Access::limiterModeBox (e));
+
+    auto& browser = Access::presetBrowser (e);
+    add ("browser nameEditor", Access::nameEditor (browser));
+    add ("browser presetList", Access::presetList (browser));
+    add ("browser actionButton", Access::actionButton (browser));
+    add ("browser cancelButton", Access::cancelButton (browser));
+    add ("browser refreshButton", Access::refreshButton (browser));
+
+    for (size_t i = 0; i < Access::ringKnobs (e).size(); ++i)
+        addKnob ("ring knob " + juce::String ((int) i), *Access::ringKnobs (e)[i]);
+
+    addKnob ("ringWaveKnob", Access::ringWaveKnob (e));
+
+    for (size_t i = 0; i < Access::amKnobs (e).size(); ++i)
+        addKnob ("AM knob " + juce::String ((int) i), *Access::amKnobs (e)[i]);
+
+    addKnob ("amWaveKnob", Access::amWaveKnob (e));
+    addKnob ("masterMixKnob", Access::masterMixKnob (e));
+    addKnob ("masterOutputKnob", Access::masterOutputKnob (e));
+    add ("ringCard", Access::ringCard (e));
+    add ("amCard", Access::amCard (e));
+    add ("lfoSubPageButton", Access::lfoSubPageButton (e));
+    add ("wanderSubPageButton", Access::wanderSubPageButton (e));
+    add ("matrixSubPageButton", Access::matrixSubPageButton (e));
+
+    for (int i = 0; i < BrimvaleAudioProcessor::numGenerators; ++i)
+    {
+        const auto lfo = "LFO " + juce::String (i + 1) + " ";
+        auto& l = Access::lfoPanel (e, i);
+        add (lfo + "panel", *l.panel);
+        addCombo (lfo + "wave", *l.wave);
+        addKnob (lfo + "rate", *l.rate);
+        add (lfo + "sync", l.sync->button);
+        addCombo (lfo + "division", *l.division);
+        addKnob (lfo + "phase", *l.phase);
+        add (lfo + "unipolar", l.unipolar->button);
+        add (lfo + "retrigger", l.retrigger->button);
+        addKnob (lfo + "fade", *l.fade);
+        addKnob (lfo + "offset", *l.offset);
+
+        const auto wander = "Wander " + juce::String (i + 1) + " ";
+        auto& w = Access::wanderPanel (e, i);
+        add (wander + "panel", *w.panel);
+        addKnob (wander + "rate", *w.rate);
+        add (wander + "sync", w.sync->button);
+        addCombo (wander + "division", *w.division);
+        addKnob (wander + "feel", *w.feel);
+        addKnob (wander + "smooth", *w.smooth);
+        addKnob (wander + "range", *w.range);
+        add (wander + "unipolar", w.unipolar->button);
+        add (wander + "retrigger", w.retrigger->button);
+        addKnob (wander + "offset", *w.offset);
+    }
+
+    for (int r = 0; r < BrimvaleAudioProcessor::numMatrixRows; ++r)
+    {
+        const auto row = "matrix row " + juce::String (r + 1) + " ";
+        auto& m = Access::matrixRow (e, r);
+        add (row + "enable", *m.enable);
+        add (row + "source", *m.source);
+        add (row + "destination", *m.destination);
+        add (row + "depth", *m.depth);
+    }
+
+    return tips;
+}
+
+juce::String tipOf (const std::vector<ControlTip>& tips, const juce::String& name)
+{
+    for (const auto& tip : tips)
+        if (tip.name == name)
+            return tip.tooltip;
+
+    ADD_FAILURE() << "no control named " << name;
+    return {};
+}
+
+/** With help off only the "?" text and the two waveform previews are left. */
+void expectHelpOff (Editor& e)
+{
+    EXPECT_FALSE (Access::helpEnabled (e));
+
+    for (const auto& [name, tooltip] : helpControlTips (e))
+    {
+        if (name == "helpButton")
+            EXPECT_EQ (tooltip, helpButtonText);
+        else if (name.startsWith ("ringWaveKnob"))
+            EXPECT_TRUE (tooltip.startsWith (previewPrefix + "RING|")) << name << ": " << tooltip;
+        else if (name.startsWith ("amWaveKnob"))
+            EXPECT_TRUE (tooltip.startsWith (previewPrefix + "AM|")) << name << ": " << tooltip;
+        else
+            EXPECT_EQ (tooltip, "") << name;
+    }
+}
+
+class HelpTooltips : public EditorFixture
+{
+protected:
+    void clickHelpButton()
+    {
+        mouseOnEditor().click (Access::helpButton (*editor));
+        EditorTestHarness::pumpMessages (20);
+    }
+};
+} // namespace
+
+TEST_F (HelpTooltips, AreOffInANewEditor)
+{
+    auto& e = openEditor();
+    expectHelpOff (e);
+}
+
+TEST_F (HelpTooltips, TheQuestionMarkSwitchesEveryTextOnAndOffAgain)
+{
+    auto& e = openEditor();
+    clickHelpButton();
+    ASSERT_TRUE (Access::helpEnabled (e));
+    EXPECT_TRUE (Access::helpButton (e).getToggleState());
+
+    const auto tips = helpControlTips (e);
+
+    for (const auto& [name, tooltip] : tips)
+        EXPECT_NE (tooltip, "") << name << " has no help text";
+
+    // One control of each kind, and the families whose rows repeat per panel or per row.
+    struct Expected
+    {
+        const char* control;
+        juce::String text;
+    };
+
+    const Expected expected[] = {
+        { "mainPageButton", "MAIN: Show Ring Modulation, Amplitude Modulation, stage visualisers, Master Mix and Output." },
+        { "frequencyDisplayBox", "FREQUENCY DISPLAY: Choose Hz or Note. Carrier/Rate readouts remain editable in either mode: enter 440, G2, C5, or a bare note letter (octave 0)." },
+        { "logoHotspot", "BRIMVALE: Right-click the supplied logo to open technical background and credits." },
+        { "undoRedoButton", "UNDO / REDO: Left-click Undo. Right-click Redo." },
+        { "loadButton", "LOAD PRESET: Open the modeless preset browser. Single-click auditions; LOAD commits; CANCEL restores the pre-browser sound. Right-click LOAD resets the whole plug-in." },
+        { "helpButton", helpButtonText },
+        { "browser nameEditor", "PRESET NAME: Enter the name used when saving an Brimvale .bvpreset file." },
+        { "browser presetList", "PRESET LIST: Single-click a preset to audition it immediately. Double-click confirms the selected preset." },
+        { "browser actionButton", "PRESET ACTION: SAVE stores the named preset. In Load mode, LOAD confirms the currently auditioned preset." },
+        { "browser cancelButton", "CANCEL: Close the preset browser. During Load auditioning this restores the complete state from before the browser was opened." },
+        { "browser refreshButton", "REFRESH: Re-scan the Brimvale preset folder for .bvpreset files." },
+        // Learnable knobs carry the MIDI-learn hint on every part.
+        { "ring knob 0 slider", "RING CARRIER: Bipolar carrier frequency from 0.1 Hz to 20 kHz. Slow settings approach polarity-flipping tremolo; audio-rate settings create sum/difference sidebands." + midiHint },
+        { "ring knob 0 caption", "RING CARRIER: Bipolar carrier frequency from 0.1 Hz to 20 kHz. Slow settings approach polarity-flipping tremolo; audio-rate settings create sum/difference sidebands." + midiHint },
+        { "ring knob 9 readout", "RING MIX: Equal-power dry/wet blend for the Ring Modulation stage." + midiHint },
+        { "AM knob 4 slider", "AM BIAS: Shifts the bipolar waveform before unipolar conversion, changing the gain contour." + midiHint },
+        { "masterOutputKnob slider", "OUTPUT: Final plug-in output gain in dB." + midiHint },
+        { "amWaveKnob slider", "AM WAVEFORM: Select Sine, Triangle, Saw Up/Down, Square, Pulse 25%, Half Sine, Absolute Sine, Exponential, Sample & Hold or Smooth Random as the modulator." + midiHint },
+        { "ringCard", "RING MODULATION: Drag this panel onto the Amplitude Modulation panel (it glows blue) to swap order. Right-click the header to reset only this stage." },
+        { "wanderSubPageButton", "WANDER: Four stochastic modulation generators; they default to free-running and Unipolar. Right-click: randomise the exposed timing control (Period when Synced, Rate when Free) of all four Wander sources." },
+        // The modulation knobs learn nothing, so their text stands alone.
+        { "LFO 4 rate slider", "LFO RATE: Free-running speed in Hz; visible when Sync is off." },
+        { "LFO 2 panel", "LFO PANEL: Right-click the title to randomise this LFO's Shape and Division/Rate. Drag the panel onto another LFO panel to swap all their settings, or drag an LFO display from the top bar onto this panel to copy that LFO's settings here (LFO names and Matrix routes stay put)." },
+        { "LFO 3 division caption", "LFO DIVISION: Host-synchronised musical period." },
+        { "LFO 1 retrigger", "LFO RETRIG: Restart random/fade state on retrigger events." },
+        { "Wander 4 division box", "WANDER PERIOD: Tempo-synchronised movement period." },
+        { "Wander 3 unipolar", "WANDER UNI: Map the source to 0..+1 instead of -1..+1." },
+        { "Wander 2 smooth readout", "WANDER SMOOTH: Interpolation toward each random target." },
+        { "matrix row 1 enable", "MATRIX SLOT ENABLE: Left-click enables/disables this route without losing its settings. Right-click clears the whole row (Off / Off / 0 %)." },
+        { "matrix row 24 source", "MATRIX SOURCE: Choose LFO, Wander, MIDI or Input Envelope, or drag a source display (LFO1-W4) here. Choosing a source enables the slot." },
+        { "matrix row 12 depth", "MATRIX DEPTH: Signed modulation amount; negative values invert the source." },
+    };
+
+    for (const auto& row : expected)
+        EXPECT_EQ (tipOf (tips, row.control), row.text) << row.control;
+
+    // Every learnable knob has the hint, no other control has it.
+    for (const auto& [name, tooltip] : tips)
+    {
+        const auto learnable = name.startsWith ("ring") || name.startsWith ("AM knob") || name.startsWith ("amWave") || name.startsWith ("master");
+        EXPECT_EQ (tooltip.endsWith (midiHint), learnable && ! name.endsWith ("Card")) << name;
+    }
+
+    // The framework hands a combo box's tooltip on to its label, which is what the mouse is over.
+    auto* label = dynamic_cast<juce::Label*> (Access::limiterModeBox (e).getChildComponent (0));
+    ASSERT_NE (label, nullptr);
+    EXPECT_TRUE (label->getTooltip().startsWith ("OUTPUT LIMITER: Final protection stage"));
+
+    clickHelpButton();
+    EXPECT_FALSE (Access::helpButton (e).getToggleState());
+    expectHelpOff (e);
+}
+
+TEST_F (HelpTooltips, TheTooltipWindowShowsTheTextOrThePreview)
+{
+    auto& e = openEditor();
+    auto& mouse = mouseOnEditor();
+    auto& tooltipWindow = Access::tooltipWindow (e);
+
+    // Tooltips show only in the active application; with no window manager on the test display
+    // nobody activates the window the user points at, so do it as one would.
+    EditorTestHarness::pumpMessages (200);
+    ASSERT_NE (e.getPeer(), nullptr);
+    e.getPeer()->grabFocus();
+    EditorTestHarness::pumpMessages (50);
+    ASSERT_TRUE (juce::Process::isForegroundProcess());
+    auto& waveKnob = Access::amWaveKnob (e).slider;
+
+    const auto hoverAndWait = [&] (juce::Component& c)
+    {
+        mouse.moveTo (Access::initButton (e), { 3.0f, 3.0f });
+        EditorTestHarness::pumpMessages (100);
+        mouse.moveTo (c, c.getLocalBounds().getCentre().toFloat());
+        EditorTestHarness::pumpMessages (900);
+    };
+
+    // Help off: the WAVEFORM knob shows its drawn preview in the preview's own box.
+    hoverAndWait (waveKnob);
+    ASSERT_TRUE (tooltipWindow.isVisible());
+    EXPECT_EQ (tooltipWindow.getWidth(), 260);
+    EXPECT_EQ (tooltipWindow.getHeight(), 112);
+
+    // Help off: a plain button has nothing to show.
+    hoverAndWait (Access::saveButton (e));
+    EXPECT_FALSE (tooltipWindow.isVisible());
+
+    clickHelpButton();
+
+    // Help on: the same knob explains itself in a text tooltip instead.
+    hoverAndWait (waveKnob);
+    ASSERT_TRUE (tooltipWindow.isVisible());
+    EXPECT_NE (tooltipWindow.getHeight(), 112);
+    EXPECT_GT (tooltipWindow.getWidth(), 260) << "a long text, laid out wide";
+
+    hoverAndWait (Access::saveButton (e));
+    EXPECT_TRUE (tooltipWindow.isVisible());
+}

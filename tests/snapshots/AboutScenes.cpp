@@ -1,0 +1,63 @@
+#include "SnapshotScenes.h"
+
+#include "EditorTestAccess.h"
+#include "EditorTestHarness.h"
+
+// The about overlay over the window, and a help tooltip over a knob with help switched on.
+
+namespace
+{
+using Access = BrimvaleEditorTestAccess;
+
+struct OpenEditor
+{
+    EditorTestHarness::ScopedTemporaryHome home;
+    BrimvaleAudioProcessor processor;
+    std::unique_ptr<BrimvaleAudioProcessorEditor> editor { dynamic_cast<BrimvaleAudioProcessorEditor*> (processor.createEditorIfNeeded()) };
+    std::unique_ptr<EditorTestHarness::MouseDriver> mouse { editor != nullptr ? new EditorTestHarness::MouseDriver (*editor) : nullptr };
+};
+
+/** Tooltips show only in the active application; without a window manager nobody makes the
+    clicked window active, so do it as one would. */
+void activate (juce::Component& window)
+{
+    EditorTestHarness::pumpMessages (200);
+
+    if (auto* peer = window.getPeer())
+        peer->grabFocus();
+
+    EditorTestHarness::pumpMessages (50);
+}
+} // namespace
+
+static const SnapshotScene::Registration aboutScene { "about.png", []
+{
+    OpenEditor open;
+
+    if (open.editor == nullptr)
+        return juce::Image();
+
+    open.mouse->rightClick (Access::logoHotspot (*open.editor));
+    EditorTestHarness::pumpMessages (100);
+    return EditorTestHarness::snapshot (*open.editor);
+} };
+
+static const SnapshotScene::Registration helpTooltipScene { "help-tooltip.png", []
+{
+    OpenEditor open;
+
+    if (open.editor == nullptr)
+        return juce::Image();
+
+    auto& e = *open.editor;
+    activate (e);
+    open.mouse->click (Access::helpButton (e));
+
+    // The ring stage's CARRIER knob: its help text and the MIDI-learn hint of a learnable knob.
+    // The tooltip window places itself at the system pointer, so take that there too.
+    auto& knob = Access::ringKnobs (e).front()->slider;
+    juce::Desktop::setMousePosition (knob.localPointToGlobal (knob.getLocalBounds().getCentre()));
+    open.mouse->moveTo (knob, knob.getLocalBounds().getCentre().toFloat());
+    EditorTestHarness::pumpMessages (1000);
+    return EditorTestHarness::snapshot (e);
+} };
