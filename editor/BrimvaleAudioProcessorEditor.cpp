@@ -219,6 +219,10 @@ BrimvaleAudioProcessorEditor::BrimvaleAudioProcessorEditor (BrimvaleAudioProcess
     addChildComponent (*aboutOverlay);
     aboutOverlay->onClose = [this] { repaint(); };
 
+    // Being added to the editor does not tell a child about the editor's look-and-feel, and some
+    // take their colours when they are made (the matrix depth sliders' text boxes): tell them now.
+    sendLookAndFeelChange();
+
     // 22-23: size. The layouts run from here on, but record nothing until the size is restored.
     setResizable (true, true);
     setResizeLimits (minimumWidth, minimumHeight, maximumWidth, maximumHeight);

@@ -80,16 +80,16 @@ class ControlFixture : public ::testing::Test
 protected:
     ~ControlFixture() override
     {
-        mouse.reset();
+        mouseDriver.reset();
         host.removeFromDesktop();
     }
 
     EditorTestHarness::MouseDriver& mouseOnHost()
     {
-        if (mouse == nullptr)
-            mouse = std::make_unique<EditorTestHarness::MouseDriver> (host);
+        if (mouseDriver == nullptr)
+            mouseDriver = std::make_unique<EditorTestHarness::MouseDriver> (host);
 
-        return *mouse;
+        return *mouseDriver;
     }
 
     float plain (const juce::String& id) { return ProcessorTestHelpers::plainValue (processor, id); }
@@ -99,6 +99,6 @@ protected:
     EditorTestHarness::ScopedTemporaryHome home;
     BrimvaleAudioProcessor processor;
     LookHost host;
-    std::unique_ptr<EditorTestHarness::MouseDriver> mouse;
+    std::unique_ptr<EditorTestHarness::MouseDriver> mouseDriver;
 };
 } // namespace ControlTestSupport

@@ -29,17 +29,17 @@ protected:
 
     void closeEditor()
     {
-        mouse.reset();
+        mouseDriver.reset();
         editor.reset();
     }
 
     /** A mouse on the open editor's window; the editor goes onto the desktop at (0, 0). */
     EditorTestHarness::MouseDriver& mouseOnEditor()
     {
-        if (mouse == nullptr)
-            mouse = std::make_unique<EditorTestHarness::MouseDriver> (*editor);
+        if (mouseDriver == nullptr)
+            mouseDriver = std::make_unique<EditorTestHarness::MouseDriver> (*editor);
 
-        return *mouse;
+        return *mouseDriver;
     }
 
     float plainValue (const juce::String& id) { return processor.getValueTreeState().getRawParameterValue (id)->load(); }
@@ -47,5 +47,5 @@ protected:
     EditorTestHarness::ScopedTemporaryHome home; // first, so nothing below sees the real HOME
     BrimvaleAudioProcessor processor;
     std::unique_ptr<Editor> editor;
-    std::unique_ptr<EditorTestHarness::MouseDriver> mouse;
+    std::unique_ptr<EditorTestHarness::MouseDriver> mouseDriver;
 };

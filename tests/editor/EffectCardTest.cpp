@@ -62,7 +62,9 @@ TEST_F (EffectCardTest, LeftDragStartsOnlyBeyondFivePixelsAndOncePerPress)
         EXPECT_EQ (Access::dragStarted (ring), c.starts);
 
         if (c.starts)
+        {
             EXPECT_EQ (host.getCurrentDragDescription().toString(), "effectcard:ring");
+        }
 
         mouse->release (ring, start + c.offset);
         settleDrag();

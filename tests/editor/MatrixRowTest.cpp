@@ -111,7 +111,7 @@ TEST_F (MatrixRowTest, RightClickOnTheRowNumberClearsTheRowWithoutTogglingIt)
         setRow (6, enabled, 3.0f, 5.0f, 50.0f);
         const auto before = ParameterSnapshot::take (processor);
 
-        mouse->rightClick (toggle);
+        mouseOnEditor().rightClick (toggle);
         pumpMessages (20);
 
         EXPECT_EQ (plainValue (id (6, "Enabled")), 0.0f);
@@ -124,7 +124,7 @@ TEST_F (MatrixRowTest, RightClickOnTheRowNumberClearsTheRowWithoutTogglingIt)
 
     // A left click switches the row alone.
     setRow (6, 0.0f, 3.0f, 5.0f, 50.0f);
-    mouse->click (toggle);
+    mouseOnEditor().click (toggle);
     EXPECT_EQ (plainValue (id (6, "Enabled")), 1.0f);
     EXPECT_EQ (plainValue (id (6, "Source")), 3.0f);
     EXPECT_EQ (plainValue (id (6, "Destination")), 5.0f);
@@ -142,21 +142,21 @@ TEST_F (MatrixRowTest, ASourceDisplayDroppedOnASourceSelectorAssignsAndEnablesTh
 
     // Over the destination selector: nothing; over the source selector: highlighted.
     const juce::Point<float> grab { 60.0f, 20.0f };
-    mouse->press (w2, grab);
-    mouse->dragTo (w2, grab + juce::Point<float> (8.0f, 0.0f));
+    mouseOnEditor().press (w2, grab);
+    mouseOnEditor().dragTo (w2, grab + juce::Point<float> (8.0f, 0.0f));
     ASSERT_TRUE (e.isDragAndDropActive());
-    mouse->dragTo (*row.destination, centreOf (*row.destination));
+    mouseOnEditor().dragTo (*row.destination, centreOf (*row.destination));
     EXPECT_FALSE (Access::dropHighlight (*row.destination));
-    mouse->dragTo (*row.source, centreOf (*row.source));
+    mouseOnEditor().dragTo (*row.source, centreOf (*row.source));
     EXPECT_TRUE (Access::dropHighlight (*row.source));
-    mouse->dragTo (*row.destination, centreOf (*row.destination));
+    mouseOnEditor().dragTo (*row.destination, centreOf (*row.destination));
     EXPECT_FALSE (Access::dropHighlight (*row.source));
-    mouse->release (*row.destination, centreOf (*row.destination));
+    mouseOnEditor().release (*row.destination, centreOf (*row.destination));
     settleDrag();
     EXPECT_TRUE (undoSteps (processor).isEmpty()) << "a drop on a destination selector does nothing";
     EXPECT_TRUE (ParameterSnapshot::differences (before, ParameterSnapshot::take (processor)).isEmpty());
 
-    dragAndDrop (*mouse, w2, grab, *row.source, centreOf (*row.source));
+    dragAndDrop (mouseOnEditor(), w2, grab, *row.source, centreOf (*row.source));
     EXPECT_FALSE (Access::dropHighlight (*row.source));
     EXPECT_EQ (plainValue (id (4, "Source")), 6.0f);
     EXPECT_EQ (row.source->getText(), "Wander 2");
@@ -169,7 +169,7 @@ TEST_F (MatrixRowTest, APopupLeftOpenWhenTheEditorClosesDoesNothing)
     auto& e = openOnMatrix();
     setRow (1, 0.0f, 2.0f, 2.0f, 10.0f);
     const auto before = ParameterSnapshot::take (processor);
-    ASSERT_NE (openPopup (*mouse, *Access::matrixRow (e, 1).source), nullptr);
+    ASSERT_NE (openPopup (mouseOnEditor(), *Access::matrixRow (e, 1).source), nullptr);
 
     closeEditor();
     pumpMessages (300); // the menu sees its selector gone and answers

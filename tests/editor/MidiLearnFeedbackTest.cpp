@@ -42,7 +42,7 @@ protected:
 
     void rightClick (juce::Component& knobSlider)
     {
-        mouse->rightClick (knobSlider);
+        mouseOnEditor().rightClick (knobSlider);
         EditorTestHarness::pumpMessages (5);
     }
 
@@ -116,7 +116,7 @@ TEST_F (MidiLearnFeedback, ArmCancelLearnUnlearnAndUndoThroughTheKnob)
     EditorTestHarness::pumpMessages (2 * Editor::timerIntervalMs);
     EXPECT_FALSE (hasBadge (knob));
 
-    mouse->click (*Access::undoRedoButton (*editor));
+    mouseOnEditor().click (*Access::undoRedoButton (*editor));
     EditorTestHarness::pumpMessages (2 * Editor::timerIntervalMs);
     EXPECT_EQ (processor.getMidiCcForParameter ("ringFrequency"), 74);
     EXPECT_TRUE (hasBadge (knob));
@@ -152,7 +152,7 @@ TEST_F (MidiLearnFeedback, UndoWhileArmedEndsTheLearnAndHidesItsNotice)
     rightClick (carrierKnob().slider);
     ASSERT_TRUE (noticeText().startsWith ("MIDI LEARN:"));
 
-    mouse->click (*Access::undoRedoButton (*editor));
+    mouseOnEditor().click (*Access::undoRedoButton (*editor));
     EditorTestHarness::pumpMessages (2 * Editor::timerIntervalMs);
 
     EXPECT_TRUE (processor.getMidiLearnTargetParameterId().isEmpty());

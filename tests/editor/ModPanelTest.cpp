@@ -91,7 +91,9 @@ TEST_F (ModPanelTest, DragsStartAtTheirThresholdsWithTheLeftButtonOnly)
         EXPECT_EQ (host.isDragAndDropActive(), c.carries != nullptr);
 
         if (c.carries != nullptr)
+        {
             EXPECT_EQ (host.getCurrentDragDescription().toString(), c.carries);
+        }
 
         mouse->release (*c.source, from + c.offset);
         settleDrag();
@@ -183,7 +185,9 @@ TEST_F (ModPanelTest, DropsSwapWithPanelsAndCopyFromDisplaysOfTheirKindOnly)
         EXPECT_EQ (hoverTextPixels (*c.target) > 30, c.highlights);
 
         if (c.highlights)
+        {
             EXPECT_EQ (Access::hoverIsCopy (*c.target), c.isCopy);
+        }
 
         mouse->dragTo (host, { 1250.0f, 800.0f });
         EXPECT_FALSE (Access::dragHover (*c.target));

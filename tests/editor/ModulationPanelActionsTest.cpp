@@ -63,7 +63,7 @@ TEST_F (ModulationPanelActionsTest, DropsSwapAndCopyGeneratorsInOneNamedStep)
                                                           : static_cast<juce::Component&> (Access::sourceDisplay (e, c.fromIndex));
         ASSERT_TRUE (source.isShowing() && target.isShowing());
 
-        dragAndDrop (*mouse, source, c.from == display ? juce::Point<float> (60.0f, 20.0f) : titleGrab, target, { 300.0f, 14.0f });
+        dragAndDrop (mouseOnEditor(), source, c.from == display ? juce::Point<float> (60.0f, 20.0f) : titleGrab, target, { 300.0f, 14.0f });
 
         EXPECT_NEAR (plainValue (c.rateId), c.rate, 1.0e-3f);
         EXPECT_TRUE (isOneUndoStep (processor, 0, before, c.step));
@@ -85,7 +85,7 @@ TEST_F (ModulationPanelActionsTest, TitleRightClickRandomisesThatGeneratorAlone)
         const auto before = ParameterSnapshot::take (processor);
         auto& panel = c.subPage == 0 ? *Access::lfoPanel (e, c.index).panel : *Access::wanderPanel (e, c.index).panel;
 
-        mouse->click (panel, { 150.0f, 20.0f }, juce::ModifierKeys::rightButtonModifier);
+        mouseOnEditor().click (panel, { 150.0f, 20.0f }, juce::ModifierKeys::rightButtonModifier);
 
         const auto changed = ParameterSnapshot::differences (before, ParameterSnapshot::take (processor));
         EXPECT_FALSE (changed.isEmpty());
@@ -111,10 +111,10 @@ TEST_F (ModulationPanelActionsTest, ACopyOrSwapThatChangesSyncSwitchesRateAndDiv
 
     // The LFO2 display onto LFO 1: no timer tick runs between the release and the checks.
     auto& lfo2Display = Access::sourceDisplay (e, 1);
-    mouse->press (lfo2Display, { 60.0f, 20.0f });
-    mouse->dragTo (lfo2Display, { 70.0f, 20.0f });
-    mouse->dragTo (*lfo1.panel, { 300.0f, 14.0f });
-    mouse->release (*lfo1.panel, { 300.0f, 14.0f });
+    mouseOnEditor().press (lfo2Display, { 60.0f, 20.0f });
+    mouseOnEditor().dragTo (lfo2Display, { 70.0f, 20.0f });
+    mouseOnEditor().dragTo (*lfo1.panel, { 300.0f, 14.0f });
+    mouseOnEditor().release (*lfo1.panel, { 300.0f, 14.0f });
     EXPECT_FALSE (lfo1.rate->isVisible());
     EXPECT_TRUE (lfo1.division->isVisible());
     settleDrag();
@@ -124,10 +124,10 @@ TEST_F (ModulationPanelActionsTest, ACopyOrSwapThatChangesSyncSwitchesRateAndDiv
     auto& wander2 = Access::wanderPanel (e, 1);
     ASSERT_TRUE (wander1.rate->isVisible() && wander2.division->isVisible());
 
-    mouse->press (*wander2.panel, titleGrab);
-    mouse->dragTo (*wander2.panel, titleGrab + juce::Point<float> (10.0f, 0.0f));
-    mouse->dragTo (*wander1.panel, { 300.0f, 14.0f });
-    mouse->release (*wander1.panel, { 300.0f, 14.0f });
+    mouseOnEditor().press (*wander2.panel, titleGrab);
+    mouseOnEditor().dragTo (*wander2.panel, titleGrab + juce::Point<float> (10.0f, 0.0f));
+    mouseOnEditor().dragTo (*wander1.panel, { 300.0f, 14.0f });
+    mouseOnEditor().release (*wander1.panel, { 300.0f, 14.0f });
     EXPECT_TRUE (wander1.division->isVisible());
     EXPECT_FALSE (wander1.rate->isVisible());
     EXPECT_TRUE (wander2.rate->isVisible());

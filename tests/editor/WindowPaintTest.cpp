@@ -184,3 +184,18 @@ TEST_F (WindowPaint, CachedPicturesAreRedrawnOnlyWhenTheirPhysicalSizeChanges)
     EXPECT_EQ (logo.getBounds(), juce::Rectangle<int> (0, 0, 488, 106));
     EXPECT_EQ (strip.getBounds(), juce::Rectangle<int> (0, 0, 2952, 300));
 }
+
+TEST_F (WindowPaint, ControlsMadeBeforeJoiningTheWindowTakeItsLookAndFeel)
+{
+    // The depth sliders' text boxes take their colours when they are made, before the rows join
+    // the window: the box is filled with the panel colour and outlined in the outline colour.
+    auto& e = openEditor();
+    e.showModulationPage();
+    e.setModulationSubPage (2);
+    const auto image = EditorTestHarness::snapshot (e);
+
+    auto& depth = *Access::matrixRow (e, 0).depth;
+    const auto box = e.getLocalArea (&depth, depth.getChildComponent (0)->getBounds());
+    EXPECT_EQ (image.getPixelAt (box.getX() + 3, box.getCentreY()), Palette::panel);
+    EXPECT_EQ (image.getPixelAt (box.getX(), box.getCentreY()), Palette::outline);
+}
