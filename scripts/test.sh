@@ -39,7 +39,7 @@ CC=clang CXX=clang++ "$root/scripts/build.sh" "$build/asan" \
     -DBRIMVALE_SANITIZERS=address,undefined -DBRIMVALE_BUILD_FUZZERS=ON -DBRIMVALE_BUILD_BENCHMARKS=OFF
 
 step "Sanitized tests and bounded fuzz runs"
-export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:abort_on_error=1"
+export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:abort_on_error=1:suppressions=$root/tests/sanitizers/asan.supp"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export LSAN_OPTIONS="suppressions=$root/tests/sanitizers/lsan.supp"
 ctest --test-dir "$build/asan" --output-on-failure --parallel "$jobs"

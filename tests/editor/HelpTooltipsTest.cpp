@@ -3,19 +3,6 @@
 // The "?" button's detailed tooltips on the real editor: what every control carries with help
 // off and on, how the editor's own controls spread the text, and what the tooltip window shows.
 
-#if defined(__has_feature)
- #if __has_feature(address_sanitizer)
-// JUCE 7.0.5 copies an edge-table line onto an overlapping one (memcpy in
-// EdgeTable::intersectWithEdgeTableLine) when the window repaints around an opaque child such as
-// the tooltip window. The framework's fault, not ours; without this a shown tooltip ends the
-// sanitized run. Applies to the whole test program.
-extern "C" __attribute__ ((visibility ("default"), used)) const char* __asan_default_suppressions()
-{
-    return "interceptor_via_fun:juce::EdgeTable::intersectWithEdgeTableLine\n";
-}
- #endif
-#endif
-
 namespace
 {
 using Editor = BrimvaleAudioProcessorEditor;
