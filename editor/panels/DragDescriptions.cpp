@@ -41,3 +41,15 @@ int DragDescriptions::numberAfterColon (const juce::String& description)
 
     return (int) (negative ? -value : value);
 }
+
+bool DragDescriptions::startDrag (juce::Component& source, const juce::String& description)
+{
+    auto* container = juce::DragAndDropContainer::findParentDragContainerFor (&source);
+
+    if (container == nullptr || container->isDragAndDropActive())
+        return false;
+
+    // An empty image: the framework drags a snapshot of the source.
+    container->startDragging (description, &source, juce::ScaledImage(), false, nullptr, nullptr);
+    return true;
+}

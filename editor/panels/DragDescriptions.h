@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
 // What the editor's drags carry: a kind prefix, a colon and an item.
 //   effect cards:    "effectcard:ring", "effectcard:amplitude"
@@ -18,4 +18,9 @@ inline juce::String modPanel (const juce::String& kind, int panelIndex) { return
 /** The number after the first ":" read as C's atoi reads it (blanks, sign, digits; 0 without
     digits or without a ":"). Saturates instead of overflowing. */
 int numberAfterColon (const juce::String& description);
+
+/** Starts dragging the description from the component through the drag container above it
+    (the editor), with the framework's snapshot of the component as the image. False, and
+    nothing started, when there is no container or it is already dragging. */
+bool startDrag (juce::Component& source, const juce::String& description);
 } // namespace DragDescriptions

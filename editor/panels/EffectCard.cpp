@@ -27,14 +27,7 @@ void BrimvaleAudioProcessorEditor::EffectCard::mouseDrag (const juce::MouseEvent
     if (e.getDistanceFromDragStart() <= dragThreshold)
         return;
 
-    auto* container = juce::DragAndDropContainer::findParentDragContainerFor (this);
-
-    if (container == nullptr)
-        return;
-
-    // An empty image: the framework drags a snapshot of the card.
-    dragStarted = true;
-    container->startDragging (DragDescriptions::effectCard (isRing), this, juce::ScaledImage(), false, nullptr, nullptr);
+    dragStarted = DragDescriptions::startDrag (*this, DragDescriptions::effectCard (isRing));
 }
 
 void BrimvaleAudioProcessorEditor::EffectCard::mouseUp (const juce::MouseEvent&)

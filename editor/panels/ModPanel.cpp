@@ -26,13 +26,7 @@ void BrimvaleAudioProcessorEditor::ModPanel::mouseDrag (const juce::MouseEvent& 
     if (e.getDistanceFromDragStart() <= dragThreshold)
         return;
 
-    auto* container = juce::DragAndDropContainer::findParentDragContainerFor (this);
-
-    if (container == nullptr)
-        return;
-
-    dragStarted = true;
-    container->startDragging (DragDescriptions::modPanel (kind, panelIndex), this, juce::ScaledImage(), false);
+    dragStarted = DragDescriptions::startDrag (*this, DragDescriptions::modPanel (kind, panelIndex));
 }
 
 void BrimvaleAudioProcessorEditor::ModPanel::paint (juce::Graphics& g)

@@ -41,12 +41,7 @@ void BrimvaleAudioProcessorEditor::SourceWaveDisplay::mouseDrag (const juce::Mou
         return;
 
     // No flag of its own: one drag at a time is the container's rule.
-    auto* container = juce::DragAndDropContainer::findParentDragContainerFor (this);
-
-    if (container == nullptr || container->isDragAndDropActive())
-        return;
-
-    container->startDragging (DragDescriptions::modSource (sourceIndex + 1), this, juce::ScaledImage(), false);
+    DragDescriptions::startDrag (*this, DragDescriptions::modSource (sourceIndex + 1));
 }
 
 void BrimvaleAudioProcessorEditor::SourceWaveDisplay::paint (juce::Graphics& g)

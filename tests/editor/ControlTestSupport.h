@@ -44,18 +44,7 @@ juce::Image render (int width, int height, Paint&& paint)
     return image;
 }
 
-inline bool imagesEqual (const juce::Image& a, const juce::Image& b)
-{
-    if (a.getBounds() != b.getBounds())
-        return false;
-
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                return false;
-
-    return true;
-}
+using EditorTestHarness::imagesEqual;
 
 /** Clicks the readout as a user does, types the text into its editor and presses Return. */
 inline void typeIntoLabel (EditorTestHarness::MouseDriver& mouse, juce::Label& label, const juce::String& text)

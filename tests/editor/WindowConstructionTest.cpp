@@ -70,18 +70,7 @@ bool isNoteName (const juce::String& text)
     return rest.endsWithChar ('c') && rest.containsAnyOf ("+-") && rest.containsAnyOf ("0123456789");
 }
 
-bool imagesEqual (const juce::Image& a, const juce::Image& b)
-{
-    if (a.getBounds() != b.getBounds())
-        return false;
-
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                return false;
-
-    return true;
-}
+using EditorTestHarness::imagesEqual;
 } // namespace
 
 using WindowConstruction = EditorFixture;

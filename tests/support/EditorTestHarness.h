@@ -69,6 +69,20 @@ inline juce::Image snapshot (juce::Component& component)
     return component.createComponentSnapshot (component.getLocalBounds(), true, 1.0f);
 }
 
+/** True when the two pictures have the same size and every pixel alike. */
+inline bool imagesEqual (const juce::Image& a, const juce::Image& b)
+{
+    if (a.getBounds() != b.getBounds())
+        return false;
+
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                return false;
+
+    return true;
+}
+
 /** A mouse driven through the top-level component's desktop peer, so events go through the
     framework's own routing: hit tests, enter and exit, drags, drag-and-drop and popup menus. */
 class MouseDriver
