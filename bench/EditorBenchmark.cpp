@@ -1,6 +1,4 @@
-#include "EditorPlayback.h"
-#include "EditorTestAccess.h"
-#include "EditorTestHarness.h"
+#include "PlayingEditor.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,35 +16,13 @@ namespace
 using Editor = BrimvaleAudioProcessorEditor;
 using Access = BrimvaleEditorTestAccess;
 
-/** A processor with a few modulation routes and an open editor whose displays have filled up. */
-struct OpenEditor
+/** An open editor on the given page (MAIN for a negative sub-page) whose displays have filled up. */
+struct OpenEditor : PlayingEditor
 {
-    EditorTestHarness::ScopedTemporaryHome home;
-    BrimvaleAudioProcessor processor;
-    EditorPlayback::Player player { processor };
-    std::unique_ptr<Editor> editor;
-
     explicit OpenEditor (int subPage = -1)
     {
-        EditorPlayback::routeSomeModulation (processor);
-        editor.reset (dynamic_cast<Editor*> (processor.createEditorIfNeeded()));
-
-        if (subPage >= 0)
-        {
-            editor->showModulationPage();
-            editor->setModulationSubPage (subPage);
-        }
-
-        for (int tick = 0; tick < 80; ++tick)
-            playOneTick();
-    }
-
-    ~OpenEditor() { editor.reset(); }
-
-    void playOneTick()
-    {
-        player.play (Editor::timerIntervalMs);
-        Access::timerTick (*editor);
+        showPage (subPage);
+        fillDisplays();
     }
 };
 

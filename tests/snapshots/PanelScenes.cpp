@@ -1,8 +1,6 @@
 #include "SnapshotScenes.h"
 
-#include "EditorPlayback.h"
-#include "EditorTestAccess.h"
-#include "EditorTestHarness.h"
+#include "PlayingEditor.h"
 
 // Drags caught halfway, through the real mouse path: a card held over the other card, an LFO
 // panel over another LFO panel, a Wander display over a Wander panel and over a matrix row's
@@ -14,32 +12,14 @@ namespace
 using Editor = BrimvaleAudioProcessorEditor;
 using Access = BrimvaleEditorTestAccess;
 
-struct DragScene
+struct DragScene : PlayingEditor
 {
-    EditorTestHarness::ScopedTemporaryHome home; // first: nothing below may see the real HOME
-    BrimvaleAudioProcessor processor;
-    EditorPlayback::Player player { processor };
-    std::unique_ptr<Editor> editor;
     std::unique_ptr<EditorTestHarness::MouseDriver> mouse;
 
     explicit DragScene (int subPage)
     {
-        EditorPlayback::routeSomeModulation (processor);
-        editor.reset (dynamic_cast<Editor*> (processor.createEditorIfNeeded()));
-
-        if (subPage >= 0)
-        {
-            editor->showModulationPage();
-            editor->setModulationSubPage (subPage);
-        }
-
-        // About two and a half seconds of audio, so scopes and source displays are filled.
-        for (int tick = 0; tick < 80; ++tick)
-        {
-            player.play (Editor::timerIntervalMs);
-            Access::timerTick (*editor);
-        }
-
+        showPage (subPage);
+        fillDisplays();
         mouse = std::make_unique<EditorTestHarness::MouseDriver> (*editor);
     }
 

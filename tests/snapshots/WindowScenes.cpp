@@ -1,8 +1,6 @@
 #include "SnapshotScenes.h"
 
-#include "EditorPlayback.h"
-#include "EditorTestAccess.h"
-#include "EditorTestHarness.h"
+#include "PlayingEditor.h"
 
 // The whole window: the MAIN page at the default, largest and smallest heights and with the
 // amplitude stage first, and the three MODULATION sub-pages. Audio plays between timer ticks so
@@ -13,45 +11,23 @@ namespace
 using Editor = BrimvaleAudioProcessorEditor;
 using Access = BrimvaleEditorTestAccess;
 
-struct Scene
+/** The window with its displays filled, rendered at the given size. */
+struct Scene : PlayingEditor
 {
-    EditorTestHarness::ScopedTemporaryHome home; // first: nothing below may see the real HOME
-    BrimvaleAudioProcessor processor;
-    EditorPlayback::Player player { processor };
-    std::unique_ptr<Editor> editor;
+    using PlayingEditor::PlayingEditor;
 
-    explicit Scene (std::function<void (BrimvaleAudioProcessor&)> setUp = {})
-    {
-        EditorPlayback::routeSomeModulation (processor);
-
-        if (setUp)
-            setUp (processor);
-
-        editor.reset (dynamic_cast<Editor*> (processor.createEditorIfNeeded()));
-    }
-
-    ~Scene() { editor.reset(); }
-
-    /** About two and a half seconds of audio, one timer tick per 33 ms: the source displays fill up. */
     juce::Image render (int width = Editor::defaultWidth, int height = Editor::defaultHeight)
     {
         editor->setSize (width, height);
-
-        for (int tick = 0; tick < 80; ++tick)
-        {
-            player.play (Editor::timerIntervalMs);
-            Access::timerTick (*editor);
-        }
-
+        fillDisplays();
         return EditorTestHarness::snapshot (*editor);
     }
 };
 
 juce::Image modulationPage (int subPage, std::function<void (BrimvaleAudioProcessor&)> setUp = {})
 {
-    Scene scene (std::move (setUp));
-    scene.editor->showModulationPage();
-    scene.editor->setModulationSubPage (subPage);
+    Scene scene (setUp);
+    scene.showPage (subPage);
     return scene.render();
 }
 
