@@ -20,9 +20,9 @@ struct SnapshotScene
 
     struct Registration
     {
-        Registration (const juce::String& fileName, std::function<juce::Image()> render)
+        Registration (const juce::String& name, std::function<juce::Image()> renderScene)
         {
-            all().push_back ({ fileName, std::move (render) });
+            all().push_back ({ name, std::move (renderScene) });
         }
     };
 };
