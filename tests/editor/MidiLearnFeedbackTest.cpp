@@ -1,4 +1,5 @@
 #include "EditorFixture.h"
+#include "EditorPlayback.h"
 
 // MIDI learn as the user meets it in the real editor: right-clicks on the knobs, controller
 // messages through processBlock, the timer's poll, the notice label and the knobs' badges.
@@ -49,11 +50,7 @@ protected:
     /** One audio block carrying the message, then long enough for the editor's timer to poll. */
     void sendThroughAudio (const juce::MidiMessage& message)
     {
-        juce::AudioBuffer<float> buffer (2, 256);
-        buffer.clear();
-        juce::MidiBuffer midi;
-        midi.addEvent (message, 0);
-        processor.processBlock (buffer, midi);
+        EditorPlayback::processMidiMessage (processor, message);
         EditorTestHarness::pumpMessages (2 * Editor::timerIntervalMs + 10);
     }
 

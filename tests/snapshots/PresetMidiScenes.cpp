@@ -1,6 +1,7 @@
 #include "SnapshotScenes.h"
 
 #include "EditorTestAccess.h"
+#include "EditorPlayback.h"
 #include "EditorTestHarness.h"
 
 // The preset browser's two panels and the MIDI-learn feedback, in the whole window at its
@@ -56,11 +57,7 @@ struct Scene
 
     void sendThroughAudio (const juce::MidiMessage& message)
     {
-        juce::AudioBuffer<float> buffer (2, 256);
-        buffer.clear();
-        juce::MidiBuffer midi;
-        midi.addEvent (message, 0);
-        processor.processBlock (buffer, midi);
+        EditorPlayback::processMidiMessage (processor, message);
         EditorTestHarness::pumpMessages (80);
     }
 

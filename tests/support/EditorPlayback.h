@@ -33,6 +33,16 @@ inline void routeSomeModulation (BrimvaleAudioProcessor& processor)
     processor.setParameterPlainValue (P::makeLfoParameterId (1, "Rate"), 0.7f);
 }
 
+/** One silent block carrying the message, as a host hands MIDI to the processor. */
+inline void processMidiMessage (BrimvaleAudioProcessor& processor, const juce::MidiMessage& message)
+{
+    juce::AudioBuffer<float> buffer (2, 256);
+    buffer.clear();
+    juce::MidiBuffer midi;
+    midi.addEvent (message, 0);
+    processor.processBlock (buffer, midi);
+}
+
 /** Plays a 220 Hz sine for about the given time, in host-sized blocks. */
 class Player
 {
