@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs the whole test suite:
-#   1. Release build (gcc): processor, real-time, host-level and standalone tests;
-#   2. AddressSanitizer + UndefinedBehaviorSanitizer build (clang), which also builds the
+#   1. Release build (gcc): processor, editor, real-time, host-level and standalone tests, then
+#      the third-party plug-in validators on the bundle (when ../shared/tools holds them);
+#   2. the shared code built as a subproject of a minimal outer project (add_subdirectory);
+#   3. AddressSanitizer + UndefinedBehaviorSanitizer build (clang), which also builds the
 #      libFuzzer targets: processor tests, the standalone life cycle, bounded fuzz runs;
-#   3. ThreadSanitizer build (clang): the concurrency tests.
+#   4. ThreadSanitizer build (clang): the concurrency tests.
 # Exits non-zero on any failure.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 jobs="$(nproc)"
-build="${BRIMVALE_BUILD_ROOT:-$root/build}" # the three build trees go below this
+build="${BRIMVALE_BUILD_ROOT:-$root/build}" # the build trees go below this
 
 "$root/scripts/install-deps.sh"
 
@@ -33,6 +35,15 @@ step "Release build"
 
 step "Release tests"
 ctest --test-dir "$build/release" --output-on-failure --parallel "$jobs"
+
+step "Plug-in validators"
+"$root/scripts/validate-plugin.sh" "$build/release/Brimvale_artefacts/Release/VST3/Brimvale.vst3"
+
+step "Shared code built as a subproject"
+# Debug: this checks the configuration and the link, not the optimised code.
+cmake -S "$root/tests/subproject" -B "$build/subproject" -DCMAKE_BUILD_TYPE=Debug
+cmake --build "$build/subproject" --parallel "$jobs" --target OuterProgram
+"$build/subproject/OuterProgram"
 
 step "AddressSanitizer + UndefinedBehaviorSanitizer build with fuzz targets"
 CC=clang CXX=clang++ "$root/scripts/build.sh" "$build/asan" \
