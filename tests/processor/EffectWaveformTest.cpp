@@ -1,4 +1,4 @@
-#include "EffectWaveform.h"
+#include "dsp/EffectWaveform.h"
 
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
