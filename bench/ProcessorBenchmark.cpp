@@ -1,7 +1,7 @@
-#include "AmplitudeModulationStage.h"
 #include "BrimvaleAudioProcessor.h"
-#include "RingModulationStage.h"
 #include "TestPatches.h"
+#include "dsp/AmplitudeModulationStage.h"
+#include "dsp/RingModulationStage.h"
 
 #include <benchmark/benchmark.h>
 

@@ -16,9 +16,11 @@ juce_add_plugin(Brimvale
     VST3_CATEGORIES Fx
     COPY_PLUGIN_AFTER_BUILD FALSE)
 
+# processor/ holds the host-facing shell, processor/dsp/ the plain engine it drives.
 file(GLOB BRIMVALE_PROCESSOR_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/processor/*.cpp)
+file(GLOB BRIMVALE_DSP_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/processor/dsp/*.cpp)
 file(GLOB_RECURSE BRIMVALE_EDITOR_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/editor/*.cpp)
-target_sources(Brimvale PRIVATE ${BRIMVALE_PROCESSOR_SOURCES} ${BRIMVALE_EDITOR_SOURCES})
+target_sources(Brimvale PRIVATE ${BRIMVALE_PROCESSOR_SOURCES} ${BRIMVALE_DSP_SOURCES} ${BRIMVALE_EDITOR_SOURCES})
 
 # The logo and the icons, compiled in.
 juce_add_binary_data(BrimvaleBinaryData
@@ -33,7 +35,7 @@ juce_add_binary_data(BrimvaleBinaryData
 # The system's own sources only: errno from math functions and floating-point traps are never
 # looked at here, and without them the compiler may turn conditional arithmetic into vector
 # selects. Neither option changes a computed value (no reassociation, no fast math).
-set_source_files_properties(${BRIMVALE_PROCESSOR_SOURCES} PROPERTIES COMPILE_OPTIONS "-fno-math-errno;-fno-trapping-math")
+set_source_files_properties(${BRIMVALE_PROCESSOR_SOURCES} ${BRIMVALE_DSP_SOURCES} PROPERTIES COMPILE_OPTIONS "-fno-math-errno;-fno-trapping-math")
 target_include_directories(Brimvale PUBLIC ${PROJECT_SOURCE_DIR}/processor ${PROJECT_SOURCE_DIR}/editor)
 
 target_compile_definitions(Brimvale

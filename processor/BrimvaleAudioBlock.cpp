@@ -1,5 +1,5 @@
 #include "BrimvaleAudioProcessor.h"
-#include "VectorClones.h"
+#include "dsp/VectorClones.h"
 
 // The audio thread's block: MIDI, host position, then 16-sample sub-blocks of sources,
 // matrix, both stages and the master section, and the limiter over the whole block.

@@ -2,14 +2,14 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include "AmplitudeModulationStage.h"
-#include "DestinationRange.h"
-#include "LfoState.h"
 #include "MidiCcMapping.h"
-#include "OutputLimiter.h"
 #include "ParameterIds.h"
-#include "RingModulationStage.h"
-#include "WanderState.h"
+#include "dsp/AmplitudeModulationStage.h"
+#include "dsp/DestinationRange.h"
+#include "dsp/LfoState.h"
+#include "dsp/OutputLimiter.h"
+#include "dsp/RingModulationStage.h"
+#include "dsp/WanderState.h"
 
 #include <array>
 #include <atomic>

@@ -1,5 +1,5 @@
 #include "BrimvaleAudioProcessor.h"
-#include "VectorClones.h"
+#include "dsp/VectorClones.h"
 
 // The 24-row matrix, the values published for the editor and the editor's read operations.
 

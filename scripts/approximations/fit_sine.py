@@ -1,4 +1,4 @@
-# Coefficients for processor/EffectWaveform.h's sineOfQuarterCycle: sin(2 pi v) ~ v P(v^2) on [0, 1/4],
+# Coefficients for processor/dsp/FastMath.h's sineOfQuarterCycle: sin(2 pi v) ~ v P(v^2) on [0, 1/4],
 # P of degree 4, evaluated as 4v + v (P(v^2) - 4): 4v is exact, and the correction is small where
 # the result nears 1, so its rounding costs little there (v P direct rounds P near 4, at the
 # bottom of a binade, and loses about 2 ulp of the result). Lawson's iteratively reweighted least squares for the minimax relative error of

@@ -1,4 +1,4 @@
-# Coefficients for processor/EffectWaveform.h's tanhQuotientOfMagnitude.
+# Coefficients for processor/dsp/FastMath.h's tanhQuotientOfMagnitude.
 #
 # The form: y = a P(a^2) / Q(a^2) approximates tanh(a/2), and the double-angle identity
 # tanh(a) = 2yQ... = N / (N + (Q - S)^2) with S = a P, N = 2 S Q gives tanh(a). Near saturation

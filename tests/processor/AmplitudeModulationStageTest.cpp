@@ -1,4 +1,4 @@
-#include "AmplitudeModulationStage.h"
+#include "dsp/AmplitudeModulationStage.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "BrimvaleAudioProcessor.h"
-#include "DestinationRange.h"
+#include "dsp/DestinationRange.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,10 @@
-#include "EffectWaveform.h"
+#include "dsp/ChannelFrequencies.h"
+#include "dsp/EffectWaveform.h"
+#include "dsp/FastMath.h"
+#include "dsp/OscillatorPhase.h"
+#include "dsp/ShaperAndDrive.h"
+#include "dsp/SteppedControlCache.h"
+#include "dsp/WetDryMix.h"
 
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>

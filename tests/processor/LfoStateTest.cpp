@@ -1,4 +1,4 @@
-#include "LfoState.h"
+#include "dsp/LfoState.h"
 
 #include <gtest/gtest.h>
 #include <cmath>

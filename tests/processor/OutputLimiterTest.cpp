@@ -1,4 +1,4 @@
-#include "OutputLimiter.h"
+#include "dsp/OutputLimiter.h"
 #include "ParameterIds.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "RingModulationStage.h"
+#include "dsp/RingModulationStage.h"
 
 #include <gtest/gtest.h>
 

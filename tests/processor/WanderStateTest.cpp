@@ -1,4 +1,4 @@
-#include "WanderState.h"
+#include "dsp/WanderState.h"
 
 #include <gtest/gtest.h>
 #include <cmath>

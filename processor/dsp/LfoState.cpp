@@ -1,7 +1,6 @@
 #include "LfoState.h"
+#include "FastMath.h"
 #include "VectorClones.h"
-
-#include "EffectWaveform.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "OutputLimiter.h"
 
-#include "EffectWaveform.h" // EffectMath::tanhFast: the library tanh per sample dominated these modes
+#include "FastMath.h" // EffectMath::tanhFast: the library tanh per sample dominated these modes
 #include "ParameterIds.h"
 #include "VectorClones.h"
 

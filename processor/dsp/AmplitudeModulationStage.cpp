@@ -1,5 +1,9 @@
 #include "AmplitudeModulationStage.h"
+#include "EffectWaveform.h"
+#include "FastMath.h"
+#include "OscillatorPhase.h"
 #include "VectorClones.h"
+#include "WetDryMix.h"
 
 namespace
 {

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "EffectWaveform.h"
+#include "ChannelFrequencies.h"
+#include "ShaperAndDrive.h"
+#include "SteppedControlCache.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <cstdint>

@@ -1,5 +1,8 @@
 #include "RingModulationStage.h"
+#include "EffectWaveform.h"
+#include "OscillatorPhase.h"
 #include "VectorClones.h"
+#include "WetDryMix.h"
 
 namespace
 {
