@@ -462,7 +462,9 @@ TEST_F (MidiLearnTest, ReloadTurnsUntrustedMappingsIntoValidSlots)
             if (slot == c.slot)
                 expectMapping (actual, c.expected);
             else if (actual.ccNumber >= 0 || actual.targetIndex >= 0)
+            {
                 EXPECT_TRUE (juce::String (c.xml).contains ("index=\"" + juce::String (slot) + "\"")) << "slot " << slot;
+            }
         }
     }
 

@@ -176,8 +176,12 @@ TEST (Undo, InitRestoresEveryDefaultAndRaisesTheResetFlagEvenWhenNothingChanges)
     EXPECT_TRUE (Access::dspResetPending (processor));
 
     for (auto* each : processor.getParameters())
+    {
         if (auto* parameter = dynamic_cast<juce::RangedAudioParameter*> (each))
+        {
             EXPECT_FLOAT_EQ (parameter->getValue(), parameter->getDefaultValue()) << parameter->getParameterID();
+        }
+    }
 
     // Already at the defaults: no undo step, but the oscillators still restart.
     BrimvaleAudioProcessor fresh;
