@@ -224,6 +224,12 @@ bool isPlainDocument (const juce::String& text, int maxDepth)
 
         if (startsWith (p, "<?"))
         {
+            // Inside an element, the framework's reader loops forever on a processing instruction
+            // that text follows (it skips the instruction, then rolls back to it to read the
+            // text). Only the prolog may hold one; this system never writes one elsewhere.
+            if (depth > 0)
+                return false;
+
             p += 2;
 
             if (! skipPast (p, "?>"))

@@ -11,7 +11,8 @@
 // level, so a deeply nested block overflows the stack. Entities declared in a DTD, and an
 // '&' without a nearby ';', can turn text into markup that a depth count cannot see.
 // Blocks are therefore checked before parsing: no DTD, plain entities only, bounded size
-// and depth. Nothing this system writes comes near those bounds.
+// and depth, processing instructions only before the document element. Nothing this system
+// writes comes near those bounds.
 namespace PluginStateXml
 {
 /** Larger XML texts are refused; a real state is a few tens of kilobytes. */
@@ -27,8 +28,9 @@ std::unique_ptr<juce::XmlElement> parse (const void* data, int sizeInBytes);
 
 /** True when the text is a single document element whose structure the framework's parser
     reads the way a plain XML reader would: no DOCTYPE, no declarations other than comments,
-    processing instructions and CDATA, entities of letters, digits and '#' only, and no more
-    than maxDepth nested elements, and no attribute named twice in one element. */
+    processing instructions before the document element and CDATA, entities of letters, digits
+    and '#' only, no more than maxDepth nested elements, and no attribute named twice in one
+    element. */
 bool isPlainDocument (const juce::String& text, int maxDepth);
 
 /** Exponents with more significant digits than this are refused (the framework's number parser

@@ -305,6 +305,9 @@ TEST (State, MalformedBlocksChangeNothing)
         { "DTD", blockOfText ("<?xml version=\"1.0\"?><!DOCTYPE PARAMETERS [<!ENTITY a \"<b/>\">]><PARAMETERS>&a;</PARAMETERS>") },
         { "deeply nested", blockOfText (deep) },
         { "markup inside an entity", blockOfText (markupEntity) },
+        // The framework's reader would never return from these.
+        { "processing instruction then text", blockOfText ("<PARAMETERS><?p?>x</PARAMETERS>") },
+        { "processing instruction in a child", blockOfText ("<PARAMETERS><PARAM id=\"ringMix\" value=\"1\">1<?xml version=\"1.0\"?> 2</PARAM></PARAMETERS>") },
         { "larger than any state", huge },
     };
 
