@@ -16,6 +16,8 @@ juce_add_plugin(Brimvale
     VST3_CATEGORIES Fx
     COPY_PLUGIN_AFTER_BUILD FALSE)
 
+include(${CMAKE_CURRENT_LIST_DIR}/PatchedVst3Wrapper.cmake)
+
 # processor/ holds the host-facing shell, processor/dsp/ the plain engine it drives.
 file(GLOB BRIMVALE_PROCESSOR_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/processor/*.cpp)
 file(GLOB BRIMVALE_DSP_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/processor/dsp/*.cpp)
