@@ -36,6 +36,21 @@ void drawGrid (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour colo
         }
 }
 
+void drawOverlayPanel (juce::Graphics& g, juce::Rectangle<float> panel, const OverlayPanelStyle& style)
+{
+    g.fillAll (Palette::black.withAlpha (style.scrimAlpha));
+
+    g.setColour (juce::Colour (0xff171719));
+    g.fillRoundedRectangle (panel, style.cornerRadius);
+
+    drawGrid (g, { panel.getX() + 2.0f, panel.getY() + 2.0f, juce::jmax (0.0f, panel.getWidth() - 4.0f), juce::jmax (0.0f, panel.getHeight() - 4.0f) },
+              Palette::muted, style.gridAlpha, style.gridSpacing);
+
+    g.setColour (Palette::accent.withAlpha (style.outlineAlpha));
+    g.drawRoundedRectangle ({ panel.getX() + 0.5f, panel.getY() + 0.5f, juce::jmax (0.0f, panel.getWidth() - 1.0f), juce::jmax (0.0f, panel.getHeight() - 1.0f) },
+                            style.cornerRadius, style.outlineWidth);
+}
+
 void drawPerspectiveFloor (juce::Graphics& g, juce::Rectangle<float> area, float opacity, float minimumFraction)
 {
     if (area.getWidth() < 4.0f || area.getHeight() < 4.0f)

@@ -110,16 +110,5 @@ void BrimvaleAudioProcessorEditor::AboutOverlay::resized()
 
 void BrimvaleAudioProcessorEditor::AboutOverlay::paint (juce::Graphics& g)
 {
-    g.fillAll (Palette::black.withAlpha ((juce::uint8) 0xd1));
-
-    const auto panel = panelBounds.toFloat();
-    g.setColour (juce::Colour (0xff171719));
-    g.fillRoundedRectangle (panel, 10.0f);
-
-    drawGrid (g, { panel.getX() + 2.0f, panel.getY() + 2.0f, juce::jmax (0.0f, panel.getWidth() - 4.0f), juce::jmax (0.0f, panel.getHeight() - 4.0f) },
-              Palette::muted, 0.075f, 26.0f);
-
-    g.setColour (Palette::accent.withAlpha ((juce::uint8) 0xeb));
-    g.drawRoundedRectangle (panel.getX() + 0.5f, panel.getY() + 0.5f, juce::jmax (0.0f, panel.getWidth() - 1.0f),
-                            juce::jmax (0.0f, panel.getHeight() - 1.0f), 10.0f, 1.5f);
+    drawOverlayPanel (g, panelBounds.toFloat(), { 0xd1, 10.0f, 0.075f, 26.0f, 0xeb, 1.5f });
 }

@@ -331,16 +331,5 @@ void PresetBrowser::resized()
 
 void PresetBrowser::paint (juce::Graphics& g)
 {
-    g.fillAll (Palette::black.withAlpha ((juce::uint8) 194));
-
-    const auto panel = panelBounds.toFloat();
-    g.setColour (juce::Colour (0xff171719));
-    g.fillRoundedRectangle (panel, 11.0f);
-
-    drawGrid (g, { panel.getX() + 2.0f, panel.getY() + 2.0f, juce::jmax (0.0f, panel.getWidth() - 4.0f), juce::jmax (0.0f, panel.getHeight() - 4.0f) },
-              Palette::muted, 0.085f, 24.0f);
-
-    g.setColour (Palette::accent.withAlpha ((juce::uint8) 230));
-    g.drawRoundedRectangle ({ panel.getX() + 0.5f, panel.getY() + 0.5f, juce::jmax (0.0f, panel.getWidth() - 1.0f), juce::jmax (0.0f, panel.getHeight() - 1.0f) },
-                            11.0f, 1.4f);
+    drawOverlayPanel (g, panelBounds.toFloat(), { 194, 11.0f, 0.085f, 24.0f, 230, 1.4f });
 }

@@ -4,6 +4,7 @@
 # that file holds. Needs a display and a private HOME:
 #   with_display.sh standalone_editor_size.sh <program>
 set -u
+source "$(dirname "$0")/stop_program.sh"
 program="$1"
 settings="$HOME/.config/Brimhollowfield/Brimvale.settings"
 
@@ -41,17 +42,7 @@ run_program() {
     windowWidth=${size%x*}
     windowHeight=${size#*x}
 
-    kill -INT "$pid"
-
-    for _ in $(seq 1 100); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-
-    if kill -0 "$pid" 2>/dev/null; then
-        kill -KILL "$pid"
-        fail "the program did not stop within 10 s of SIGINT"
-    fi
+    stop_program "$pid" || fail "the program did not stop within 10 s of SIGINT"
 
     wait "$pid" || fail "the program exited with status $?"
 }

@@ -2,6 +2,7 @@
 # Starts the standalone program on a virtual display, checks that it stays up, then stops it the way
 # a terminal user would (SIGINT) and expects a clean exit.
 set -u
+source "$(dirname "$0")/stop_program.sh"
 program="$1"
 seconds="${2:-4}"
 
@@ -22,16 +23,8 @@ if [ -z "$app" ]; then
     exit 1
 fi
 
-kill -INT "$app"
-
-for _ in $(seq 1 100); do
-    kill -0 "$app" 2>/dev/null || break
-    sleep 0.1
-done
-
-if kill -0 "$app" 2>/dev/null; then
+if ! stop_program "$app"; then
     echo "the program did not stop within 10 s of SIGINT"
-    kill -KILL "$app"
     exit 1
 fi
 
