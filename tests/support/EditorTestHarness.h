@@ -48,19 +48,54 @@ private:
     juce::File folder;
 };
 
-/** Runs the message loop for about the given time: timers, async calls and repaints happen. */
+/** Dispatches every message that is waiting now. */
+inline void dispatchPendingMessages()
+{
+    while (juce::dispatchNextMessageOnSystemQueue (true))
+    {
+    }
+}
+
+/** Runs the message loop for at least the given time by the clock: timers, async calls and
+    repaints happen. Only for what needs time itself to pass (a menu that ignores early releases,
+    a double-click interval); to wait for something that can be seen, use pumpUntil. */
 inline void pumpMessages (int milliseconds)
 {
     const auto end = juce::Time::getMillisecondCounterHiRes() + milliseconds;
 
     do
     {
-        while (juce::dispatchNextMessageOnSystemQueue (true))
-        {
-        }
-
+        dispatchPendingMessages();
         juce::Thread::sleep (1);
     } while (juce::Time::getMillisecondCounterHiRes() < end);
+}
+
+/** How long a wait for something observable may take: enough for the sanitized build on a
+    machine whose every core is busy with other work. */
+constexpr int patientWaitMilliseconds = 20000;
+
+/** Runs the message loop until the condition holds, checking it after every round of messages;
+    returns as soon as it holds, or false once the deadline has passed without it. Tests assert
+    on the result and name what they waited for:
+        ASSERT_TRUE (pumpUntil ([&] { return label.getText() == "1760 Hz"; })) << "the readout's refresh";
+*/
+template <typename Condition>
+bool pumpUntil (Condition&& condition, int deadlineMilliseconds = patientWaitMilliseconds)
+{
+    const auto end = juce::Time::getMillisecondCounterHiRes() + deadlineMilliseconds;
+
+    for (;;)
+    {
+        dispatchPendingMessages();
+
+        if (condition())
+            return true;
+
+        if (juce::Time::getMillisecondCounterHiRes() >= end)
+            return false;
+
+        juce::Thread::sleep (1);
+    }
 }
 
 /** The component's picture at scale 1, as createComponentSnapshot renders it. */
