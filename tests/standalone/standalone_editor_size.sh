@@ -4,7 +4,7 @@
 # that file holds. Needs a display and a private HOME:
 #   with_display.sh standalone_editor_size.sh <program>
 set -u
-source "$(dirname "$0")/stop_program.sh"
+source "$(dirname "$0")/standalone_program.sh"
 program="$1"
 settings="$HOME/.config/Brimhollowfield/Brimvale.settings"
 
@@ -16,35 +16,24 @@ fail() {
     exit 1
 }
 
-# The size of the top-level window titled Brimvale, as WIDTHxHEIGHT (the framework names windows
-# with _NET_WM_NAME only, so look it up in the tree listing rather than by WM_NAME).
-window_size() {
-    xwininfo -root -tree | sed -n 's/^ *0x[0-9a-f]* "Brimvale": .* \([0-9]*x[0-9]*\)+.*/\1/p' | grep . | head -n 1
-}
+at_least() { [ "$3" -ge "$1" ] && [ "$4" -ge "$2" ]; }
+exactly() { [ "$3" -eq "$1" ] && [ "$4" -eq "$2" ]; }
 
-# Starts the program, waits for its window to settle, sets windowWidth and windowHeight, then
-# quits the program with SIGINT as a terminal user would and expects a clean exit.
+# run_program <condition> [args...]: starts the program, waits until its window's size meets the
+# condition (the window takes its content's size after it appears), leaves that size in
+# windowWidth and windowHeight, then quits the program with SIGINT as a terminal user would and
+# expects a clean exit.
 run_program() {
-    "$program" >/dev/null 2>&1 &
-    local pid=$!
-    windowWidth=""
-    windowHeight=""
+    start_program "$program"
 
-    for _ in $(seq 1 100); do
-        window_size >/dev/null && break
-        kill -0 "$pid" 2>/dev/null || fail "the program ended before showing its window"
-        sleep 0.1
-    done
+    if ! wait_for_window "$programPid" "$@"; then
+        kill -0 "$programPid" 2>/dev/null || fail "the program ended before its window was $*"
+        stop_program "$programPid"
+        fail "the window was ${windowWidth:-?} x ${windowHeight:-?} after $patientSeconds s, not $*"
+    fi
 
-    sleep 1 # the window takes its content's size after it appears
-    local size
-    size=$(window_size) || fail "no window named Brimvale"
-    windowWidth=${size%x*}
-    windowHeight=${size#*x}
-
-    stop_program "$pid" || fail "the program did not stop within 10 s of SIGINT"
-
-    wait "$pid" || fail "the program exited with status $?"
+    stop_program "$programPid" || fail "the program did not stop within $patientSeconds s of SIGINT"
+    [ "$programStatus" -eq 0 ] || fail "the program exited with status $programStatus"
 }
 
 setting() {
@@ -60,11 +49,10 @@ expect_record() {
 
 # A fresh installation: the default size, recorded on quitting.
 rm -f "$settings"
-run_program
+run_program at_least 1200 620
 defaultWidth=$windowWidth
 defaultHeight=$windowHeight
 echo "fresh: window $defaultWidth x $defaultHeight"
-[ "$defaultWidth" -ge 1200 ] && [ "$defaultHeight" -ge 620 ] || fail "window smaller than the 1200 x 620 editor"
 expect_record 1200 620
 
 # A size the plug-in left in the shared file: the window grows by exactly the editor's growth.
@@ -78,10 +66,8 @@ cat >"$settings" <<'XML'
   <VALUE name="editorSizeVersion" val="3"/>
 </PROPERTIES>
 XML
-run_program
+run_program exactly $((defaultWidth + 300)) $((defaultHeight + 280))
 echo "shared 1500 x 900: window $windowWidth x $windowHeight"
-[ "$windowWidth" -eq $((defaultWidth + 300)) ] || fail "window width $windowWidth, expected $((defaultWidth + 300))"
-[ "$windowHeight" -eq $((defaultHeight + 280)) ] || fail "window height $windowHeight, expected $((defaultHeight + 280))"
 expect_record 1500 900
 
 echo "standalone editor size: ok"

@@ -1,34 +1,37 @@
 #!/usr/bin/env bash
-# Starts the standalone program on a virtual display, checks that it stays up, then stops it the way
-# a terminal user would (SIGINT) and expects a clean exit.
+# Starts the standalone program, waits for its window, checks that it stays up for a while, then
+# stops it the way a terminal user would (SIGINT) and expects a clean exit. Needs a display and a
+# private HOME:
+#   with_display.sh standalone_smoke.sh <program> [seconds to stay up]
 set -u
-source "$(dirname "$0")/stop_program.sh"
+source "$(dirname "$0")/standalone_program.sh"
 program="$1"
 seconds="${2:-4}"
 
 [ -x "$program" ] || { echo "missing program: $program"; exit 1; }
+command -v xwininfo >/dev/null || { echo "xwininfo (x11-utils) is needed"; exit 1; }
 
-home=$(mktemp -d)
-trap 'rm -rf "$home"' EXIT
+start_program "$program"
 
-HOME="$home" xvfb-run -a -s "-screen 0 1280x1024x24" "$program" &
-runner=$!
+if ! wait_for_window "$programPid" any_size; then
+    if kill -0 "$programPid" 2>/dev/null; then
+        echo "no window named Brimvale within $patientSeconds s"
+        stop_program "$programPid"
+    else
+        wait "$programPid"
+        echo "the program ended with status $? before showing its window"
+    fi
+    exit 1
+fi
 
+# Staying up is the point here, so this one wait is by the clock.
 sleep "$seconds"
-
-app=$(pgrep -n -f "^$program" || true)
-if [ -z "$app" ]; then
-    echo "the program did not stay up for $seconds s"
-    wait "$runner"
+if ! kill -0 "$programPid" 2>/dev/null; then
+    wait "$programPid"
+    echo "the program ended with status $? within $seconds s of showing its window"
     exit 1
 fi
 
-if ! stop_program "$app"; then
-    echo "the program did not stop within 10 s of SIGINT"
-    exit 1
-fi
-
-wait "$runner"
-status=$?
-echo "standalone exited with status $status"
-exit "$status"
+stop_program "$programPid" || { echo "the program did not stop within $patientSeconds s of SIGINT"; exit 1; }
+echo "standalone exited with status $programStatus"
+exit "$programStatus"

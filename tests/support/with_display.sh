@@ -2,6 +2,7 @@
 # Runs a command on a private virtual display with a private, empty HOME, so editor code never
 # touches a real display, settings file or preset folder. Usage: with_display.sh command [args...]
 set -euo pipefail
+source "$(dirname "$0")/wait_until.sh"
 
 home="$(mktemp -d)"
 displayFile="$(mktemp)"
@@ -19,13 +20,11 @@ trap cleanup EXIT
 Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp -noreset 3>"$displayFile" 2>/dev/null &
 xvfbPid=$!
 
-for _ in $(seq 1 100); do
-    [ -s "$displayFile" ] && break
-    sleep 0.05
-done
-
+# The server writes its display number once it accepts clients; stop waiting if it ends first.
+serverReadyOrGone() { [ -s "$displayFile" ] || ! kill -0 "$xvfbPid" 2>/dev/null; }
+wait_until "$patientSeconds" serverReadyOrGone || true
 if [ ! -s "$displayFile" ]; then
-    echo "with_display.sh: Xvfb did not start" >&2
+    echo "with_display.sh: Xvfb reported no display within $patientSeconds s" >&2
     exit 1
 fi
 
