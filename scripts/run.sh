@@ -5,6 +5,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 
 "$root/scripts/install-deps.sh"
+# Only what runs here is built. test.sh shares this tree and sets both options back on itself.
 "$root/scripts/build.sh" "$root/build/release" -DBRIMVALE_BUILD_TESTS=OFF -DBRIMVALE_BUILD_BENCHMARKS=OFF
 
 echo "VST3 plug-in: $root/build/release/Brimvale_artefacts/Release/VST3/Brimvale.vst3"

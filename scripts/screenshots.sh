@@ -9,9 +9,8 @@ out="${1:-$root/docs/screenshots}"
 build="${BRIMVALE_BUILD_DIR:-$root/build/release}"
 
 "$root/scripts/install-deps.sh"
-if [ ! -f "$build/CMakeCache.txt" ]; then
-    cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release
-fi
+# The snapshot program is one of the tests' targets: switch them on, whatever the cache says.
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBRIMVALE_BUILD_TESTS=ON >/dev/null
 cmake --build "$build" --target BrimvaleSnapshots --parallel "$(nproc)"
 
 mkdir -p "$out"

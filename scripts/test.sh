@@ -30,11 +30,13 @@ finish() {
 }
 trap finish EXIT
 
+# Every tree is configured with the options this script needs, whatever an earlier configure
+# (run.sh's, or a developer's) left in its cache.
 step "Release build"
-"$root/scripts/build.sh" "$build/release"
+"$root/scripts/build.sh" "$build/release" -DBRIMVALE_BUILD_TESTS=ON -DBRIMVALE_BUILD_BENCHMARKS=ON
 
 step "Release tests"
-ctest --test-dir "$build/release" --output-on-failure --parallel "$jobs"
+ctest --test-dir "$build/release" --output-on-failure --no-tests=error --parallel "$jobs"
 
 step "Plug-in validators"
 "$root/scripts/validate-plugin.sh" "$build/release/Brimvale_artefacts/Release/VST3/Brimvale.vst3"
@@ -47,21 +49,21 @@ cmake --build "$build/subproject" --parallel "$jobs" --target OuterProgram
 
 step "AddressSanitizer + UndefinedBehaviorSanitizer build with fuzz targets"
 CC=clang CXX=clang++ "$root/scripts/build.sh" "$build/asan" \
-    -DBRIMVALE_SANITIZERS=address,undefined -DBRIMVALE_BUILD_FUZZERS=ON -DBRIMVALE_BUILD_BENCHMARKS=OFF
+    -DBRIMVALE_SANITIZERS=address,undefined -DBRIMVALE_BUILD_TESTS=ON -DBRIMVALE_BUILD_FUZZERS=ON -DBRIMVALE_BUILD_BENCHMARKS=OFF
 
 step "Sanitized tests and bounded fuzz runs"
 export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:abort_on_error=1:suppressions=$root/tests/sanitizers/asan.supp"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export LSAN_OPTIONS="suppressions=$root/tests/sanitizers/lsan.supp"
-ctest --test-dir "$build/asan" --output-on-failure --parallel "$jobs"
+ctest --test-dir "$build/asan" --output-on-failure --no-tests=error --parallel "$jobs"
 unset ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS
 
 step "ThreadSanitizer build"
 CC=clang CXX=clang++ "$root/scripts/build.sh" "$build/tsan" \
-    -DBRIMVALE_SANITIZERS=thread -DBRIMVALE_BUILD_BENCHMARKS=OFF
+    -DBRIMVALE_SANITIZERS=thread -DBRIMVALE_BUILD_TESTS=ON -DBRIMVALE_BUILD_FUZZERS=OFF -DBRIMVALE_BUILD_BENCHMARKS=OFF
 
 step "Concurrency tests under ThreadSanitizer"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/tests/sanitizers/tsan.supp"
-ctest --test-dir "$build/tsan" --output-on-failure --parallel "$jobs" -L concurrency
+ctest --test-dir "$build/tsan" --output-on-failure --no-tests=error --parallel "$jobs" -L concurrency
 unset TSAN_OPTIONS
 
