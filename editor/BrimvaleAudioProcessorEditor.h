@@ -218,7 +218,6 @@ private:
     std::unique_ptr<juce::PropertiesFile> settingsFile;
     juce::Image logoImage;
     juce::Image scaledLogoImage;
-    juce::Image mainStripBackdrop; // the MAIN page's bottom strip as paint last drew it, redrawn when its size changes
 
     bool modulationPageVisible = false;
     bool helpEnabled = false;

@@ -95,7 +95,6 @@ struct BrimvaleEditorTestAccess
     static const juce::String& kind (Editor::ModPanel& p) { return p.kind; }
     static int panelIndex (Editor::ModPanel& p) { return p.panelIndex; }
     static const juce::File& presetFolder (Editor::PresetBrowser& b) { return b.presetFolder; }
-    static juce::Image& mainStripBackdrop (Editor& e) { return e.mainStripBackdrop; }
 
     // Cards, panels, displays and matrix rows
     static bool headerRightClicked (Editor::EffectCard& c) { return c.headerRightClicked; }
