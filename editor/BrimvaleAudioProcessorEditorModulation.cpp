@@ -76,11 +76,7 @@ void BrimvaleAudioProcessorEditor::createMatrixRow (int row, const juce::StringA
     c.source->setScrollWheelEnabled (false);
     c.destination->setScrollWheelEnabled (false);
 
-    c.depth = std::make_unique<juce::Slider> (juce::Slider::LinearHorizontal, juce::Slider::TextBoxRight);
-    c.depth->setTextValueSuffix (" %");
-    c.depth->setTextBoxStyle (juce::Slider::TextBoxRight, false, 48, 20);
-    c.depth->setColour (juce::Slider::trackColourId, Palette::accent.withAlpha (0.7f));
-    c.depth->setColour (juce::Slider::thumbColourId, Palette::accent);
+    c.depth = std::make_unique<MatrixDepthSlider>();
 
     matrixPage.addAndMakeVisible (*c.enable);
     matrixPage.addAndMakeVisible (*c.source);

@@ -183,6 +183,13 @@ void PresetBrowser::listBoxItemDoubleClicked (int row, const juce::MouseEvent&)
         commitLoad();
 }
 
+juce::String PresetBrowser::getTooltipForRow (int)
+{
+    // The rows cover the list, so they carry its help text; the list's own would show only
+    // below the last row.
+    return presetList.getTooltip();
+}
+
 void PresetBrowser::cancel()
 {
     if (mode == load && auditioned && ! stateSnapshot.isEmpty())

@@ -383,12 +383,15 @@ TEST_F (PresetBrowserTest, HelpTooltipsOnAndOff)
     EXPECT_EQ (Access::actionButton (browser).getTooltip(), "PRESET ACTION: SAVE stores the named preset. In Load mode, LOAD confirms the currently auditioned preset.");
     EXPECT_EQ (Access::cancelButton (browser).getTooltip(), "CANCEL: Close the preset browser. During Load auditioning this restores the complete state from before the browser was opened.");
     EXPECT_EQ (Access::refreshButton (browser).getTooltip(), "REFRESH: Re-scan the Brimvale preset folder for .bvpreset files.");
+    // The rows cover the list, so they carry its text too.
+    EXPECT_EQ (browser.getTooltipForRow (0), Access::presetList (browser).getTooltip());
 
     browser.applyHelpTooltips (false);
     for (juce::SettableTooltipClient* client : std::initializer_list<juce::SettableTooltipClient*> {
              &Access::nameEditor (browser), &Access::presetList (browser), &Access::actionButton (browser),
              &Access::cancelButton (browser), &Access::refreshButton (browser) })
         EXPECT_TRUE (client->getTooltip().isEmpty());
+    EXPECT_TRUE (browser.getTooltipForRow (0).isEmpty());
 }
 
 //==============================================================================
