@@ -89,6 +89,7 @@ void BrimvaleAudioProcessorEditor::createMatrixRow (int row, const juce::StringA
     c.sourceAttachment = std::make_unique<Apvts::ComboBoxAttachment> (state, id ("Source"), *c.source);
     c.destinationAttachment = std::make_unique<Apvts::ComboBoxAttachment> (state, id ("Destination"), *c.destination);
     c.depthAttachment = std::make_unique<Apvts::SliderAttachment> (state, id ("Depth"), *c.depth);
+    c.depth->fitTextBoxToRange(); // the range and its texts come with the attachment
 
     installMatrixRowActions (row);
 }
