@@ -56,6 +56,7 @@ private:
     std::vector<juce::File> presetFiles;
     juce::MemoryBlock stateSnapshot;
     bool auditioned = false;
+    juce::File unreadableSelection; // the selected file when its audition failed: LOAD must not report it as loaded
     juce::Rectangle<int> panelBounds;
     juce::Label titleLabel;
     juce::Label subtitleLabel;
