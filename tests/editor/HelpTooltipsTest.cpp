@@ -18,14 +18,6 @@ struct ControlTip
     juce::String tooltip;
 };
 
-/** The amount box of a matrix row's depth slider, which the framework makes itself. */
-juce::Label& amountBox (Editor::MatrixRowControls& row)
-{
-    auto* box = dynamic_cast<juce::Label*> (row.depth->getChildComponent (0));
-    EXPECT_NE (box, nullptr);
-    return *box;
-}
-
 /** The tooltip of every control the help texts cover, with a name for the failure messages. For
     the editor's own controls every part that shows a tooltip is listed, and the control itself,
     which answers for the parts that let the mouse through (the captions). */
@@ -123,7 +115,7 @@ std::vector<ControlTip> helpControlTips (Editor& e)
         add (row + "source", *m.source);
         add (row + "destination", *m.destination);
         add (row + "depth", *m.depth);
-        add (row + "depth box", amountBox (m));
+        add (row + "depth box", Access::amountBox (m));
     }
 
     return tips;
@@ -367,7 +359,7 @@ TEST_F (HelpTooltips, HoversOverCaptionsReadoutsAmountBoxesAndPresetRowsShowThei
     {
         SCOPED_TRACE ("a matrix row's amount box");
         e.setModulationSubPage (2);
-        expectShown (amountBox (Access::matrixRow (e, 0)), betweenPanels, "MATRIX DEPTH: Signed modulation amount; negative values invert the source.");
+        expectShown (Access::amountBox (Access::matrixRow (e, 0)), betweenPanels, "MATRIX DEPTH: Signed modulation amount; negative values invert the source.");
     }
     {
         SCOPED_TRACE ("a row of the preset list");

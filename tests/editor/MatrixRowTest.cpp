@@ -35,14 +35,6 @@ protected:
         clickPopupItem (*menu, itemIndex);
         ASSERT_EQ (findOpenPopupMenu(), nullptr);
     }
-
-    /** The amount box on the right of a row's depth slider. */
-    static juce::Label& amountBox (Editor::MatrixRowControls& row)
-    {
-        auto* box = dynamic_cast<juce::Label*> (row.depth->getChildComponent (0));
-        EXPECT_NE (box, nullptr);
-        return *box;
-    }
 };
 
 /** The box as the framework draws a label of its font, colours and height in a box 200 px wider,
@@ -221,7 +213,7 @@ TEST_F (MatrixRowTest, TypedAmountsAreTakenAndTextsThatAreNoNumberKeepTheAmount)
 
     auto& e = openOnMatrix();
     auto& row = Access::matrixRow (e, 2);
-    auto& box = amountBox (row);
+    auto& box = Access::amountBox (row);
 
     for (const auto& c : cases)
     {
@@ -246,7 +238,7 @@ TEST_F (MatrixRowTest, TheAmountBoxShowsTheWholeAmountAtEveryWindowSize)
         SCOPED_TRACE (size.toString());
         auto& e = openOnMatrix();
         e.setSize (size.x, size.y);
-        auto& box = amountBox (Access::matrixRow (e, 0));
+        auto& box = Access::amountBox (Access::matrixRow (e, 0));
         ASSERT_EQ (box.getText(), "-100.0 %");
 
         // The text at its full width fits between the box's borders...
