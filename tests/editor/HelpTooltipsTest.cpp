@@ -158,10 +158,18 @@ protected:
         EditorTestHarness::pumpMessages (20);
     }
 
-    /** Tooltips show only in the active application; with no window manager on the test display
-        nobody activates the window the user points at, so the test does it as one would. */
-    void activateEditorWindow()
+    /** Puts the editor on the display with the display's own pointer away from it, and makes it
+        the active window. The tooltip window shows what lies under the test's mouse, but the
+        display's pointer, if the window opened over it, would move that mouse when the display
+        reports it. Tooltips show only in the active application, and with no window manager on
+        the test display nobody activates the window the user points at, so the test does. */
+    void openTheEditorWindowForTooltips()
     {
+        const juce::Point<int> awayFromTheWindow { 1900, 1180 };
+        juce::Desktop::setMousePosition (awayFromTheWindow);
+        ASSERT_TRUE (EditorTestHarness::pumpUntil ([&] { return juce::Desktop::getMousePosition() == awayFromTheWindow; }))
+            << "the display's pointer moving away";
+
         mouseOnEditor();
         ASSERT_NE (editor->getPeer(), nullptr);
         editor->getPeer()->grabFocus();
@@ -311,8 +319,8 @@ TEST_F (HelpTooltips, HoversOverCaptionsReadoutsAmountBoxesAndPresetRowsShowThei
     ASSERT_TRUE (processor.savePresetFile (folder.getChildFile ("Bells.bvpreset")));
 
     auto& e = openEditor();
+    openTheEditorWindowForTooltips();
     auto& mouse = mouseOnEditor();
-    activateEditorWindow();
     auto& tooltipWindow = Access::tooltipWindow (e);
     auto& amWave = Access::amWaveKnob (e);
 
