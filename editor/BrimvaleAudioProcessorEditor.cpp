@@ -254,7 +254,6 @@ BrimvaleAudioProcessorEditor::~BrimvaleAudioProcessorEditor()
     // No child may reach the look-and-feel while the members go.
     setLookAndFeel (nullptr);
 
-    mainStripBackdrop = {};
     scaledLogoImage = {};
     logoImage = {};
     settingsFile.reset();

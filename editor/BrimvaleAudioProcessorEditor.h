@@ -45,6 +45,7 @@ public:
     class ModPanel;
     class SourceWaveDisplay;
     class MatrixCombo;
+    class MatrixDepthSlider;
 
     // Overlays (overlays/)
     class PresetBrowser;
@@ -86,7 +87,7 @@ public:
         std::unique_ptr<RightClickToggle> enable;
         std::unique_ptr<MatrixCombo> source;
         std::unique_ptr<MatrixCombo> destination;
-        std::unique_ptr<juce::Slider> depth;
+        std::unique_ptr<MatrixDepthSlider> depth;
         std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> enableAttachment;
         std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> sourceAttachment;
         std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> destinationAttachment;
@@ -218,7 +219,6 @@ private:
     std::unique_ptr<juce::PropertiesFile> settingsFile;
     juce::Image logoImage;
     juce::Image scaledLogoImage;
-    juce::Image mainStripBackdrop; // the MAIN page's bottom strip as paint last drew it, redrawn when its size changes
 
     bool modulationPageVisible = false;
     bool helpEnabled = false;

@@ -76,11 +76,7 @@ void BrimvaleAudioProcessorEditor::createMatrixRow (int row, const juce::StringA
     c.source->setScrollWheelEnabled (false);
     c.destination->setScrollWheelEnabled (false);
 
-    c.depth = std::make_unique<juce::Slider> (juce::Slider::LinearHorizontal, juce::Slider::TextBoxRight);
-    c.depth->setTextValueSuffix (" %");
-    c.depth->setTextBoxStyle (juce::Slider::TextBoxRight, false, 48, 20);
-    c.depth->setColour (juce::Slider::trackColourId, Palette::accent.withAlpha (0.7f));
-    c.depth->setColour (juce::Slider::thumbColourId, Palette::accent);
+    c.depth = std::make_unique<MatrixDepthSlider>();
 
     matrixPage.addAndMakeVisible (*c.enable);
     matrixPage.addAndMakeVisible (*c.source);
@@ -93,6 +89,7 @@ void BrimvaleAudioProcessorEditor::createMatrixRow (int row, const juce::StringA
     c.sourceAttachment = std::make_unique<Apvts::ComboBoxAttachment> (state, id ("Source"), *c.source);
     c.destinationAttachment = std::make_unique<Apvts::ComboBoxAttachment> (state, id ("Destination"), *c.destination);
     c.depthAttachment = std::make_unique<Apvts::SliderAttachment> (state, id ("Depth"), *c.depth);
+    c.depth->fitTextBoxToRange(); // the range and its texts come with the attachment
 
     installMatrixRowActions (row);
 }

@@ -47,32 +47,15 @@ void BrimvaleAudioProcessorEditor::paint (juce::Graphics& g)
 
     if (! modulationPageVisible)
     {
-        // The stage displays over the strip repaint on every timer tick, and its floor is the
-        // dearest thing to draw: it is drawn once per size into a picture of the strip (with the
-        // background around its corners), and that picture is copied from then on.
+        // Drawn in place at every paint: a picture of the strip copied to where the strip lies
+        // would land between physical pixels at display scales such as 125 % and blur its lines.
         const float stripH = juce::jmin (H, 150.0f);
         const juce::Rectangle<float> strip (12.0f, 86.0f + H - stripH, W, stripH);
-        const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
-        const int pw = juce::roundToInt (W * scale), ph = juce::roundToInt (stripH * scale);
-
-        if (pw <= 0 || ph <= 0)
-            return;
-
-        if (! mainStripBackdrop.isValid() || mainStripBackdrop.getWidth() != pw || mainStripBackdrop.getHeight() != ph)
-        {
-            mainStripBackdrop = juce::Image (juce::Image::ARGB, pw, ph, false);
-            juce::Graphics sg (mainStripBackdrop);
-            sg.addTransform (juce::AffineTransform::translation (-strip.getX(), -strip.getY()).scaled ((float) pw / W, (float) ph / stripH));
-            sg.fillAll (juce::Colour (0xff171719));
-            sg.setColour (juce::Colour (0xff121214));
-            sg.fillRoundedRectangle (strip, 7.0f);
-            drawPerspectiveFloor (sg, strip, 0.2f, 0.75f);
-            sg.setColour (Palette::muted.withAlpha ((juce::uint8) 89));
-            sg.drawRoundedRectangle ({ 13.0f, strip.getY() + 1.0f, juce::jmax (0.0f, W - 2.0f), juce::jmax (0.0f, stripH - 2.0f) }, 7.0f, 1.0f);
-        }
-
-        g.setColour (Palette::black);
-        g.drawImage (mainStripBackdrop, strip, juce::RectanglePlacement::stretchToFit);
+        g.setColour (juce::Colour (0xff121214));
+        g.fillRoundedRectangle (strip, 7.0f);
+        drawPerspectiveFloor (g, strip, 0.2f, 0.75f);
+        g.setColour (Palette::muted.withAlpha ((juce::uint8) 89));
+        g.drawRoundedRectangle ({ 13.0f, strip.getY() + 1.0f, juce::jmax (0.0f, W - 2.0f), juce::jmax (0.0f, stripH - 2.0f) }, 7.0f, 1.0f);
         return;
     }
 

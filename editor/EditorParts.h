@@ -26,5 +26,6 @@
 #include "panels/EffectCard.h"
 #include "panels/EffectWaveDisplay.h"
 #include "panels/MatrixCombo.h"
+#include "panels/MatrixDepthSlider.h"
 #include "panels/ModPanel.h"
 #include "panels/SourceWaveDisplay.h"

@@ -5,7 +5,8 @@
 
 // A knob stepping through a choice parameter's names (the stages' WAVEFORM selectors); its
 // tooltip can be a drawn preview of the current waveform.
-class BrimvaleAudioProcessorEditor::ChoiceKnobControl : public juce::Component
+class BrimvaleAudioProcessorEditor::ChoiceKnobControl : public juce::Component,
+                                                        public juce::TooltipClient
 {
 public:
     ChoiceKnobControl (BrimvaleAudioProcessor& processor, const juce::String& parameterId, const juce::String& caption,
@@ -18,6 +19,10 @@ public:
     void refreshValueText();
     void updateTooltip();
     void setMidiLearnHandler (std::function<void()> handler);
+
+    /** The slider's tooltip (help text or preview), for hovers over the caption, which lets the
+        mouse through to the control itself. */
+    juce::String getTooltip() override { return slider.getTooltip(); }
 
     void paintOverChildren (juce::Graphics&) override;
     void resized() override;

@@ -4,7 +4,8 @@
 
 // A captioned combo box bound to a choice parameter, listing the choices in their own order
 // or, when a display order is given, in that order.
-class BrimvaleAudioProcessorEditor::ComboControl : public juce::Component
+class BrimvaleAudioProcessorEditor::ComboControl : public juce::Component,
+                                                   public juce::TooltipClient
 {
 public:
     ComboControl (BrimvaleAudioProcessor& processor, const juce::String& parameterId, const juce::String& caption,
@@ -12,6 +13,9 @@ public:
     ~ComboControl() override;
 
     void setHelpText (const juce::String& text);
+    /** The box's tooltip: the caption lets the mouse through to the control itself, so a hover
+        over the caption shows what a hover over the box shows. */
+    juce::String getTooltip() override { return combo.getTooltip(); }
     void resized() override;
 
     juce::Label caption;

@@ -5,7 +5,8 @@
 
 // A knob bound to a float parameter: caption above, editable readout below (with its unit,
 // or a note name for frequencies), and a ring showing where the matrix moves the parameter.
-class BrimvaleAudioProcessorEditor::KnobControl : public juce::Component
+class BrimvaleAudioProcessorEditor::KnobControl : public juce::Component,
+                                                  public juce::TooltipClient
 {
 public:
     KnobControl (BrimvaleAudioProcessor& processor, const juce::String& parameterId, const juce::String& caption,
@@ -19,6 +20,10 @@ public:
     /** Rewrites the readout and repaints when the modulation ring moved; called on the editor's timer. */
     void refreshValueText();
     void setMidiLearnHandler (std::function<void()> handler);
+
+    /** The slider's tooltip: the caption lets the mouse through to the control itself, so a hover
+        over the caption (or around the dial) shows what a hover over the dial shows. */
+    juce::String getTooltip() override { return slider.getTooltip(); }
 
     void paintOverChildren (juce::Graphics&) override;
     void resized() override;

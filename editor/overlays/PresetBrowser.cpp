@@ -13,6 +13,8 @@ namespace
 const juce::String defaultPresetName { "Brimvale Preset" };
 const juce::String presetExtension { "bvpreset" };
 constexpr int maxPresetNameLength = 96;
+
+juce::String couldNotReadMessage (const juce::File& file) { return "Could not read " + file.getFileNameWithoutExtension() + "."; }
 } // namespace
 
 PresetBrowser::PresetBrowser (BrimvaleAudioProcessor& processor) : audioProcessor (processor)
@@ -78,6 +80,7 @@ void PresetBrowser::openForLoad (const juce::File& folder)
 
     audioProcessor.getStateInformation (stateSnapshot);
     auditioned = false;
+    unreadableSelection = juce::File();
 
     titleLabel.setText ("BRIMVALE PRESET BROWSER", juce::dontSendNotification);
     subtitleLabel.setText ("Single-click to audition. LOAD keeps the selection; CANCEL restores the sound from before browsing.",
@@ -137,6 +140,7 @@ void PresetBrowser::rescan()
 
     presetList.updateContent();
     presetList.deselectAllRows();
+    unreadableSelection = juce::File();
 
     const auto count = (int) presetFiles.size();
     statusLabel.setText (juce::String (count) + " user preset" + (count == 1 ? "" : "s") + " in  " + presetFolder.getFullPathName(),
@@ -151,10 +155,16 @@ void PresetBrowser::selectedRowsChanged (int lastRowSelected)
     const auto& file = presetFiles[(size_t) lastRowSelected];
 
     // The processor's reader and loadPresetData: an unreadable file or a block that is no
-    // state leaves everything as it was, and the current controller mappings stay.
+    // state leaves everything as it was (the previous audition stays in effect), and the current
+    // controller mappings stay.
     if (! audioProcessor.loadPresetFile (file))
+    {
+        unreadableSelection = file;
+        statusLabel.setText (couldNotReadMessage (file), juce::dontSendNotification);
         return;
+    }
 
+    unreadableSelection = juce::File();
     auditioned = true;
     statusLabel.setText ("AUDITIONING:  " + file.getFileNameWithoutExtension(), juce::dontSendNotification);
 
@@ -167,9 +177,18 @@ void PresetBrowser::commitLoad()
     if (mode != load)
         return;
 
-    if (presetList.getSelectedRow (0) < 0)
+    const int row = presetList.getSelectedRow (0);
+
+    if (row < 0)
     {
         statusLabel.setText ("Select a preset first.", juce::dontSendNotification);
+        return;
+    }
+
+    // A selection that could not be read was never loaded: closing would report it as loaded.
+    if (juce::isPositiveAndBelow (row, (int) presetFiles.size()) && presetFiles[(size_t) row] == unreadableSelection)
+    {
+        statusLabel.setText (couldNotReadMessage (unreadableSelection), juce::dontSendNotification);
         return;
     }
 
@@ -181,6 +200,13 @@ void PresetBrowser::listBoxItemDoubleClicked (int row, const juce::MouseEvent&)
 {
     if (mode == load && juce::isPositiveAndBelow (row, (int) presetFiles.size()))
         commitLoad();
+}
+
+juce::String PresetBrowser::getTooltipForRow (int)
+{
+    // The rows cover the list, so they carry its help text; the list's own would show only
+    // below the last row.
+    return presetList.getTooltip();
 }
 
 void PresetBrowser::cancel()
@@ -249,6 +275,7 @@ void PresetBrowser::close()
     setVisible (false);
     stateSnapshot.reset();
     auditioned = false;
+    unreadableSelection = juce::File();
 }
 
 void PresetBrowser::applyHelpTooltips (bool helpOn)

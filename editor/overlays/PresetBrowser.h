@@ -43,6 +43,7 @@ public:
     void paintListBoxItem (int row, juce::Graphics&, int width, int height, bool rowIsSelected) override;
     void selectedRowsChanged (int lastRowSelected) override;
     void listBoxItemDoubleClicked (int row, const juce::MouseEvent&) override;
+    juce::String getTooltipForRow (int row) override;
 
     // juce::Component
     void resized() override;
@@ -55,6 +56,7 @@ private:
     std::vector<juce::File> presetFiles;
     juce::MemoryBlock stateSnapshot;
     bool auditioned = false;
+    juce::File unreadableSelection; // the selected file when its audition failed: LOAD must not report it as loaded
     juce::Rectangle<int> panelBounds;
     juce::Label titleLabel;
     juce::Label subtitleLabel;

@@ -19,14 +19,16 @@ struct ControlTip
 };
 
 /** The tooltip of every control the help texts cover, with a name for the failure messages. For
-    the editor's own controls every part that shows a tooltip is listed. */
+    the editor's own controls every part that shows a tooltip is listed, and the control itself,
+    which answers for the parts that let the mouse through (the captions). */
 std::vector<ControlTip> helpControlTips (Editor& e)
 {
     std::vector<ControlTip> tips;
-    const auto add = [&tips] (const juce::String& name, juce::SettableTooltipClient& c) { tips.push_back ({ name, c.getTooltip() }); };
+    const auto add = [&tips] (const juce::String& name, juce::TooltipClient& c) { tips.push_back ({ name, c.getTooltip() }); };
 
     const auto addKnob = [&] (const juce::String& name, auto& knob)
     {
+        add (name + " control", knob);
         add (name + " slider", knob.slider);
         add (name + " caption", knob.caption);
         add (name + " readout", knob.valueLabel);
@@ -34,6 +36,7 @@ std::vector<ControlTip> helpControlTips (Editor& e)
 
     const auto addCombo = [&] (const juce::String& name, Editor::ComboControl& c)
     {
+        add (name + " control", c);
         add (name + " box", c.combo);
         add (name + " caption", c.caption);
     };
@@ -112,6 +115,7 @@ std::vector<ControlTip> helpControlTips (Editor& e)
         add (row + "source", *m.source);
         add (row + "destination", *m.destination);
         add (row + "depth", *m.depth);
+        add (row + "depth box", Access::amountBox (m));
     }
 
     return tips;
@@ -152,6 +156,31 @@ protected:
     {
         mouseOnEditor().click (Access::helpButton (*editor));
         EditorTestHarness::pumpMessages (20);
+    }
+
+    /** Puts the editor on the display with the display's own pointer away from it, and makes it
+        the active window. The tooltip window shows what lies under the test's mouse, but the
+        display's pointer, if the window opened over it, would move that mouse when the display
+        reports it. Tooltips show only in the active application, and with no window manager on
+        the test display nobody activates the window the user points at, so the test does. */
+    void openTheEditorWindowForTooltips()
+    {
+        const juce::Point<int> awayFromTheWindow { 1900, 1180 };
+        juce::Desktop::setMousePosition (awayFromTheWindow);
+        ASSERT_TRUE (EditorTestHarness::pumpUntil ([&] { return juce::Desktop::getMousePosition() == awayFromTheWindow; }))
+            << "the display's pointer moving away";
+
+        mouseOnEditor();
+        ASSERT_NE (editor->getPeer(), nullptr);
+        editor->getPeer()->grabFocus();
+        ASSERT_TRUE (EditorTestHarness::pumpUntil ([] { return juce::Process::isForegroundProcess(); })) << "the window's activation";
+    }
+
+    /** What the tooltip window finds for the component the mouse is over, as it asks. */
+    juce::String tipUnderMouse()
+    {
+        auto* under = juce::Desktop::getInstance().getMainMouseSource().getComponentUnderMouse();
+        return under != nullptr ? Access::tooltipWindow (*editor).getTipFor (*under) : juce::String();
     }
 };
 } // namespace
@@ -196,6 +225,7 @@ TEST_F (HelpTooltips, TheQuestionMarkSwitchesEveryTextOnAndOffAgain)
         // Learnable knobs carry the MIDI-learn hint on every part.
         { "ring knob 0 slider", "RING CARRIER: Bipolar carrier frequency from 0.1 Hz to 20 kHz. Slow settings approach polarity-flipping tremolo; audio-rate settings create sum/difference sidebands." + midiHint },
         { "ring knob 0 caption", "RING CARRIER: Bipolar carrier frequency from 0.1 Hz to 20 kHz. Slow settings approach polarity-flipping tremolo; audio-rate settings create sum/difference sidebands." + midiHint },
+        { "ring knob 0 control", "RING CARRIER: Bipolar carrier frequency from 0.1 Hz to 20 kHz. Slow settings approach polarity-flipping tremolo; audio-rate settings create sum/difference sidebands." + midiHint },
         { "ring knob 9 readout", "RING MIX: Equal-power dry/wet blend for the Ring Modulation stage." + midiHint },
         { "AM knob 4 slider", "AM BIAS: Shifts the bipolar waveform before unipolar conversion, changing the gain contour." + midiHint },
         { "masterOutputKnob slider", "OUTPUT: Final plug-in output gain in dB." + midiHint },
@@ -206,6 +236,7 @@ TEST_F (HelpTooltips, TheQuestionMarkSwitchesEveryTextOnAndOffAgain)
         { "LFO 4 rate slider", "LFO RATE: Free-running speed in Hz; visible when Sync is off." },
         { "LFO 2 panel", "LFO PANEL: Right-click the title to randomise this LFO's Shape and Division/Rate. Drag the panel onto another LFO panel to swap all their settings, or drag an LFO display from the top bar onto this panel to copy that LFO's settings here (LFO names and Matrix routes stay put)." },
         { "LFO 3 division caption", "LFO DIVISION: Host-synchronised musical period." },
+        { "LFO 3 division control", "LFO DIVISION: Host-synchronised musical period." },
         { "LFO 1 retrigger", "LFO RETRIG: Restart random/fade state on retrigger events." },
         { "Wander 4 division box", "WANDER PERIOD: Tempo-synchronised movement period." },
         { "Wander 3 unipolar", "WANDER UNI: Map the source to 0..+1 instead of -1..+1." },
@@ -213,6 +244,7 @@ TEST_F (HelpTooltips, TheQuestionMarkSwitchesEveryTextOnAndOffAgain)
         { "matrix row 1 enable", "MATRIX SLOT ENABLE: Left-click enables/disables this route without losing its settings. Right-click clears the whole row (Off / Off / 0 %)." },
         { "matrix row 24 source", "MATRIX SOURCE: Choose LFO, Wander, MIDI or Input Envelope, or drag a source display (LFO1-W4) here. Choosing a source enables the slot." },
         { "matrix row 12 depth", "MATRIX DEPTH: Signed modulation amount; negative values invert the source." },
+        { "matrix row 12 depth box", "MATRIX DEPTH: Signed modulation amount; negative values invert the source." },
     };
 
     for (const auto& row : expected)
@@ -278,4 +310,74 @@ TEST_F (HelpTooltips, TheTooltipWindowShowsTheTextOrThePreview)
 
     hoverAndWait (Access::saveButton (e));
     EXPECT_TRUE (tooltipWindow.isVisible());
+}
+
+TEST_F (HelpTooltips, HoversOverCaptionsReadoutsAmountBoxesAndPresetRowsShowTheirControlsText)
+{
+    const auto folder = home.getFolder().getChildFile ("Documents/Brimhollowfield Audio/Brimvale/Presets");
+    ASSERT_TRUE (folder.createDirectory());
+    ASSERT_TRUE (processor.savePresetFile (folder.getChildFile ("Bells.bvpreset")));
+
+    auto& e = openEditor();
+    openTheEditorWindowForTooltips();
+    auto& mouse = mouseOnEditor();
+    auto& tooltipWindow = Access::tooltipWindow (e);
+    auto& amWave = Access::amWaveKnob (e);
+
+    // Help off: the caption of a WAVEFORM knob shows its preview, as the dial does.
+    mouse.moveTo (amWave.caption, amWave.caption.getLocalBounds().getCentre().toFloat());
+    EXPECT_TRUE (tipUnderMouse().startsWith (previewPrefix + "AM|")) << tipUnderMouse();
+
+    clickHelpButton();
+
+    /** Over the background first, so that the window must show the text under the mouse anew. */
+    const auto expectShownAt = [&] (juce::Component& c, juce::Point<float> where, juce::Point<int> background, const juce::String& text)
+    {
+        mouse.moveTo (e, background.toFloat());
+        ASSERT_TRUE (EditorTestHarness::pumpUntil ([&] { return ! tooltipWindow.isVisible(); })) << "the tooltip hiding over the background";
+
+        mouse.moveTo (c, where);
+        EXPECT_EQ (tipUnderMouse(), text);
+        const auto size = Access::lookAndFeel (e).getTooltipBounds (text, {}, e.getLocalBounds()).withZeroOrigin();
+        EXPECT_TRUE (EditorTestHarness::pumpUntil ([&] { return tooltipWindow.isVisible() && tooltipWindow.getLocalBounds() == size; }))
+            << "the tooltip window showing the text";
+    };
+    const auto expectShown = [&] (juce::Component& part, juce::Point<int> background, const juce::String& text)
+    {
+        expectShownAt (part, part.getLocalBounds().getCentre().toFloat(), background, text);
+    };
+
+    const juce::String carrierText = "RING CARRIER: Bipolar carrier frequency from 0.1 Hz to 20 kHz. Slow settings approach polarity-flipping tremolo; audio-rate settings create sum/difference sidebands." + midiHint;
+    const juce::Point<int> betweenCards { 598, 300 }, betweenPanels { 598, 300 };
+    auto& carrier = *Access::ringKnobs (e)[0];
+
+    {
+        SCOPED_TRACE ("knob captions and readouts");
+        expectShown (carrier.caption, betweenCards, carrierText);
+        expectShown (carrier.valueLabel, betweenCards, carrierText);
+        expectShown (amWave.caption, betweenCards, "AM WAVEFORM: Select Sine, Triangle, Saw Up/Down, Square, Pulse 25%, Half Sine, Absolute Sine, Exponential, Sample & Hold or Smooth Random as the modulator." + midiHint);
+    }
+    {
+        SCOPED_TRACE ("selector and knob captions of an LFO panel");
+        e.showModulationPage();
+        auto& lfo = Access::lfoPanel (e, 0);
+        expectShown (lfo.wave->caption, betweenPanels, "LFO SHAPE: Sine, Triangle, Saw Up, Saw Down, Square, Sample & Hold or Smooth Random.");
+        expectShown (lfo.phase->caption, betweenPanels, "LFO PHASE: 0-360 degree phase offset.");
+    }
+    {
+        SCOPED_TRACE ("a matrix row's amount box");
+        e.setModulationSubPage (2);
+        expectShown (Access::amountBox (Access::matrixRow (e, 0)), betweenPanels, "MATRIX DEPTH: Signed modulation amount; negative values invert the source.");
+    }
+    {
+        SCOPED_TRACE ("a row of the preset list");
+        mouse.click (Access::loadButton (e));
+        auto& list = Access::presetList (Access::presetBrowser (e));
+        ASSERT_EQ (Access::presetBrowser (e).getNumRows(), 1);
+        const juce::Point<float> firstRow { 60.0f, 15.0f };
+        mouse.moveTo (list, firstRow);
+        ASSERT_TRUE (list.isParentOf (juce::Desktop::getInstance().getMainMouseSource().getComponentUnderMouse())) << "the mouse over a row";
+        expectShownAt (list, firstRow, e.getLocalPoint (&list, juce::Point<int> (-10, 100)),
+                       "PRESET LIST: Single-click a preset to audition it immediately. Double-click confirms the selected preset.");
+    }
 }

@@ -1,3 +1,4 @@
+#include "ControlTestSupport.h"
 #include "PanelTestSupport.h"
 
 using namespace PanelTestSupport;
@@ -35,6 +36,24 @@ protected:
         ASSERT_EQ (findOpenPopupMenu(), nullptr);
     }
 };
+
+/** The box as the framework draws a label of its font, colours and height in a box 200 px wider,
+    where nothing squashes or shortens the text, cut back to the box's size around its centre. */
+juce::Image drawnWithRoomToSpare (juce::Label& box, juce::LookAndFeel& look)
+{
+    juce::Label wide;
+    wide.setLookAndFeel (&look);
+    for (const auto id : { juce::Label::textColourId, juce::Label::backgroundColourId, juce::Label::outlineColourId })
+        wide.setColour (id, box.findColour (id));
+    wide.setFont (box.getFont());
+    wide.setBorderSize (box.getBorderSize());
+    wide.setJustificationType (box.getJustificationType());
+    wide.setText (box.getText(), juce::dontSendNotification);
+    wide.setSize (box.getWidth() + 200, box.getHeight());
+    const auto image = EditorTestHarness::snapshot (wide);
+    wide.setLookAndFeel (nullptr);
+    return image.getClippedImage ({ 100, 0, box.getWidth(), box.getHeight() });
+}
 } // namespace
 
 TEST_F (MatrixRowTest, AChoiceInADisabledRowSetsAndEnablesItInOneUndoStep)
@@ -177,4 +196,66 @@ TEST_F (MatrixRowTest, APopupLeftOpenWhenTheEditorClosesDoesNothing)
     EXPECT_EQ (findOpenPopupMenu(), nullptr);
     EXPECT_TRUE (undoSteps (processor).isEmpty());
     EXPECT_TRUE (ParameterSnapshot::differences (before, ParameterSnapshot::take (processor)).isEmpty());
+}
+
+TEST_F (MatrixRowTest, TypedAmountsAreTakenAndTextsThatAreNoNumberKeepTheAmount)
+{
+    const struct { const char* typed; float expected; } cases[] {
+        { "-42.5", -42.5f },
+        { "-42.5 %", -42.5f },
+        { "-42.5%", -42.5f },
+        { "12abc", 12.0f },   // a number with trailing text keeps its leading number, as the knobs do
+        { "150", 100.0f },    // clamped to the range
+        { "abc", 40.0f },
+        { "%", 40.0f },
+        { "", 40.0f },
+    };
+
+    auto& e = openOnMatrix();
+    auto& row = Access::matrixRow (e, 2);
+    auto& box = Access::amountBox (row);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String ("typed \"") + c.typed + "\"");
+        setRow (2, 1.0f, 1.0f, 1.0f, 40.0f);
+        ControlTestSupport::typeIntoLabel (mouseOnEditor(), box, c.typed);
+
+        EXPECT_FLOAT_EQ (plainValue (id (2, "Depth")), c.expected);
+        EXPECT_EQ (box.getText(), row.depth->getTextFromValue (c.expected)) << "the box shows the amount in force";
+        EXPECT_EQ (undoSteps (processor).size(), c.expected == 40.0f ? 0 : 1);
+    }
+}
+
+TEST_F (MatrixRowTest, TheAmountBoxShowsTheWholeAmountAtEveryWindowSize)
+{
+    setRow (0, 1.0f, 1.0f, 1.0f, -100.0f);
+
+    for (const auto size : { juce::Point<int> (Editor::minimumWidth, Editor::minimumHeight),
+                             juce::Point<int> (Editor::defaultWidth, Editor::defaultHeight),
+                             juce::Point<int> (Editor::maximumWidth, Editor::maximumHeight) })
+    {
+        SCOPED_TRACE (size.toString());
+        auto& e = openOnMatrix();
+        e.setSize (size.x, size.y);
+        auto& box = Access::amountBox (Access::matrixRow (e, 0));
+        ASSERT_EQ (box.getText(), "-100.0 %");
+
+        // The text at its full width fits between the box's borders...
+        const auto textArea = box.getBorderSize().subtractedFrom (box.getLocalBounds());
+        EXPECT_LE (box.getFont().getStringWidthFloat (box.getText()), (float) textArea.getWidth());
+
+        // ...and the box is drawn as it would be with room to spare: neither squashed nor cut short.
+        const auto window = EditorTestHarness::snapshot (e);
+        const auto expected = drawnWithRoomToSpare (box, Access::lookAndFeel (e));
+        const auto origin = e.getLocalPoint (&box, juce::Point<int>());
+        int differing = 0;
+        for (int y = 1; y < box.getHeight() - 1; ++y)
+            for (int x = 1; x < box.getWidth() - 1; ++x)
+                differing += ControlTestSupport::coloursMatch (window.getPixelAt (origin.x + x, origin.y + y).withAlpha ((juce::uint8) 255),
+                                                               expected.getPixelAt (x, y).withAlpha ((juce::uint8) 255))
+                                 ? 0 : 1;
+        EXPECT_EQ (differing, 0) << "of the box's " << (box.getWidth() - 2) * (box.getHeight() - 2) << " inner pixels";
+        closeEditor();
+    }
 }

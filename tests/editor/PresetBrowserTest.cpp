@@ -179,11 +179,10 @@ TEST_F (PresetBrowserTest, CancelWithoutSuccessfulAuditionOnlyCloses)
     ASSERT_TRUE (processor.getUndoManager().canUndo());
 
     openForLoad();
-    const auto statusBefore = status();
     clickRow (0);
 
     EXPECT_FALSE (Access::auditioned (browser));
-    EXPECT_EQ (status(), statusBefore);
+    EXPECT_EQ (status(), "Could not read Broken.");
     EXPECT_EQ (stateChanges, 0);
 
     mouse().click (Access::cancelButton (browser));
@@ -191,6 +190,68 @@ TEST_F (PresetBrowserTest, CancelWithoutSuccessfulAuditionOnlyCloses)
     EXPECT_TRUE (processor.getUndoManager().canUndo()); // no restore happened
     EXPECT_EQ (stateChanges, 0);
     EXPECT_EQ (browser.getMode(), Browser::closed);
+}
+
+TEST_F (PresetBrowserTest, AnUnreadablePresetSaysSoAndLoadOnItKeepsTheBrowserOpen)
+{
+    writePreset ("A.bvpreset", 11.0f);
+    juce::MemoryBlock good;
+    ASSERT_TRUE (folder.getChildFile ("A.bvpreset").loadFileAsData (good));
+
+    // A good preset cut off halfway, an empty file, and plain text under the preset extension.
+    folder.getChildFile ("Corrupt.bvpreset").replaceWithData (good.getData(), good.getSize() / 2);
+    ASSERT_TRUE (folder.getChildFile ("Empty.bvpreset").create());
+    folder.getChildFile ("Notes.bvpreset").replaceWithText ("Pads for the second set: A, then the bells.");
+    processor.setParameterPlainValue (mixId, 64.0f);
+
+    openForLoad();
+    ASSERT_EQ (listedNames (browser), (std::vector<juce::String> { "A", "Corrupt", "Empty", "Notes" }));
+
+    const struct { int row; const char* message; } unreadable[] {
+        { 1, "Could not read Corrupt." },
+        { 2, "Could not read Empty." },
+        { 3, "Could not read Notes." },
+    };
+
+    for (const auto& c : unreadable)
+    {
+        SCOPED_TRACE (c.message);
+        clickRow (0);
+        ASSERT_EQ (status(), "AUDITIONING:  A");
+        const int changesBefore = stateChanges;
+
+        // The audition of A stays in effect, and the status line says what went wrong.
+        clickRow (c.row);
+        EXPECT_EQ (status(), c.message);
+        EXPECT_FLOAT_EQ (plainValue (processor, mixId), 11.0f);
+        EXPECT_TRUE (Access::auditioned (browser));
+        EXPECT_EQ (stateChanges, changesBefore);
+
+        // LOAD, or a double click, on it does not close the browser as if it had loaded.
+        mouse().click (Access::actionButton (browser));
+        EXPECT_EQ (browser.getMode(), Browser::load);
+        EXPECT_TRUE (browser.isVisible());
+        EXPECT_EQ (status(), c.message);
+        mouse().doubleClick (Access::presetList (browser), { 60.0f, 15.0f + 30.0f * (float) c.row });
+        EXPECT_EQ (browser.getMode(), Browser::load);
+    }
+
+    // CANCEL still puts back the sound from before browsing.
+    mouse().click (Access::cancelButton (browser));
+    EXPECT_EQ (browser.getMode(), Browser::closed);
+    EXPECT_FLOAT_EQ (plainValue (processor, mixId), 64.0f);
+
+    // Without a good audition before it, LOAD is refused alike; a readable row is then kept.
+    openForLoad();
+    clickRow (2);
+    mouse().click (Access::actionButton (browser));
+    EXPECT_EQ (browser.getMode(), Browser::load);
+    EXPECT_EQ (status(), "Could not read Empty.");
+    EXPECT_FALSE (Access::auditioned (browser));
+    clickRow (0);
+    mouse().click (Access::actionButton (browser));
+    EXPECT_EQ (browser.getMode(), Browser::closed);
+    EXPECT_FLOAT_EQ (plainValue (processor, mixId), 11.0f);
 }
 
 TEST_F (PresetBrowserTest, LoadCommitsTheAuditionAndAsksForASelectionFirst)
@@ -383,12 +444,15 @@ TEST_F (PresetBrowserTest, HelpTooltipsOnAndOff)
     EXPECT_EQ (Access::actionButton (browser).getTooltip(), "PRESET ACTION: SAVE stores the named preset. In Load mode, LOAD confirms the currently auditioned preset.");
     EXPECT_EQ (Access::cancelButton (browser).getTooltip(), "CANCEL: Close the preset browser. During Load auditioning this restores the complete state from before the browser was opened.");
     EXPECT_EQ (Access::refreshButton (browser).getTooltip(), "REFRESH: Re-scan the Brimvale preset folder for .bvpreset files.");
+    // The rows cover the list, so they carry its text too.
+    EXPECT_EQ (browser.getTooltipForRow (0), Access::presetList (browser).getTooltip());
 
     browser.applyHelpTooltips (false);
     for (juce::SettableTooltipClient* client : std::initializer_list<juce::SettableTooltipClient*> {
              &Access::nameEditor (browser), &Access::presetList (browser), &Access::actionButton (browser),
              &Access::cancelButton (browser), &Access::refreshButton (browser) })
         EXPECT_TRUE (client->getTooltip().isEmpty());
+    EXPECT_TRUE (browser.getTooltipForRow (0).isEmpty());
 }
 
 //==============================================================================

@@ -247,7 +247,7 @@ TEST_F (WindowConstruction, MatrixRowsAreNumberedAndBoundToTheirRow)
 
         EXPECT_EQ (row.depth->getSliderStyle(), juce::Slider::LinearHorizontal);
         EXPECT_EQ (row.depth->getTextBoxPosition(), juce::Slider::TextBoxRight);
-        EXPECT_EQ (row.depth->getTextBoxWidth(), 48);
+        EXPECT_GE (row.depth->getTextBoxWidth(), 48) << "48 at least, wider when the longest amount needs it";
         EXPECT_EQ (row.depth->getTextBoxHeight(), 20);
         EXPECT_TRUE (row.depth->isTextBoxEditable());
         EXPECT_EQ (row.depth->getTextValueSuffix(), " %");

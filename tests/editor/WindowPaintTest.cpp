@@ -1,7 +1,7 @@
 #include "WindowTestSupport.h"
 
 // The window's own pixels: background, top band and its accent line, the gaps the layout
-// leaves, the sub-page backdrops, and the logo with its cache.
+// leaves, the page backdrops at every display scale, and the logo with its cache.
 
 namespace
 {
@@ -111,78 +111,86 @@ TEST_F (WindowPaint, WithoutADecodedLogoTheBandShowsWhereTheLogoWas)
     EXPECT_EQ (differingPixels (outside, withoutLogo, withoutLogo.getBounds()), 0);
 }
 
-TEST_F (WindowPaint, MainStripBackdropIsTheStripDrawnOverTheBackground)
+TEST_F (WindowPaint, MainStripBackdropMatchesDirectDrawingAtEveryDisplayScale)
 {
     for (const auto size : { juce::Point<int> (1200, 620), juce::Point<int> (1531, 777) })
     {
-        SCOPED_TRACE (size.toString());
         auto& e = openEditor();
         e.setSize (size.x, size.y);
-        const auto image = EditorTestHarness::snapshot (e);
 
-        // The backdrop as the window's paint describes it, drawn directly.
+        // The backdrop as the window's paint describes it.
         const float W = (float) (size.x - 24), H = (float) (size.y - 98), stripH = 150.0f;
         const juce::Rectangle<float> strip (12.0f, 86.0f + H - stripH, W, stripH);
-        juce::Image reference (juce::Image::ARGB, size.x, size.y, true);
+        const auto drawStrip = [&] (juce::Graphics& g)
         {
-            juce::Graphics g (reference);
             g.fillAll (background);
             g.setColour (juce::Colour (0xff121214));
             g.fillRoundedRectangle (strip, 7.0f);
             drawPerspectiveFloor (g, strip, 0.2f, 0.75f);
             g.setColour (juce::Colour (0x597d7d86));
             g.drawRoundedRectangle ({ 13.0f, strip.getY() + 1.0f, W - 2.0f, stripH - 2.0f }, 7.0f, 1.0f);
-        }
+        };
 
-        // Everywhere in the strip that no display, knob or the resize corner covers.
+        // Everywhere in the strip that no display, knob or the resize corner covers, keeping a
+        // pixel away from them for their own soft edges.
         juce::RectangleList<int> uncovered (strip.toNearestInt());
         for (auto* c : std::initializer_list<juce::Component*> { &Access::ringWaveDisplay (e), &Access::amWaveDisplay (e),
                                                                   &Access::masterMixKnob (e), &Access::masterOutputKnob (e),
                                                                   e.resizableCorner.get() })
-            uncovered.subtract (c->getBounds());
+            uncovered.subtract (c->getBounds().expanded (1));
 
-        // The window draws a picture of the strip made at its own origin; edges drawn there may
-        // round one or two levels differently from the same edges drawn in place.
-        int differing = 0, compared = 0;
-        for (const auto& r : uncovered)
+        for (const float scale : { 1.0f, 1.25f, 1.5f, 1.75f, 2.0f })
         {
-            differing += differingPixels (image, reference, r, 2);
-            compared += r.getWidth() * r.getHeight();
+            SCOPED_TRACE (size.toString() + " at display scale " + juce::String (scale));
+
+            // The window painted at the scale, as a display of that pixel density paints it, and
+            // the strip drawn directly onto a canvas of the same pixels.
+            const auto image = e.createComponentSnapshot (e.getLocalBounds(), true, scale);
+            const auto transform = juce::AffineTransform::scale ((float) image.getWidth() / (float) size.x,
+                                                                 (float) image.getHeight() / (float) size.y);
+            juce::Image reference (juce::Image::ARGB, image.getWidth(), image.getHeight(), true);
+            {
+                juce::Graphics g (reference);
+                g.addTransform (transform);
+                drawStrip (g);
+            }
+
+            int differing = 0, compared = 0;
+            for (const auto& r : uncovered)
+            {
+                // The physical pixels wholly inside the area.
+                const auto p = r.toFloat().transformedBy (transform);
+                const juce::Rectangle<int> pixels (juce::Point<int> ((int) std::ceil (p.getX()), (int) std::ceil (p.getY())),
+                                                   juce::Point<int> ((int) std::floor (p.getRight()), (int) std::floor (p.getBottom())));
+                differing += differingPixels (image, reference, pixels, 2);
+                compared += pixels.getWidth() * pixels.getHeight();
+            }
+
+            EXPECT_GT (compared, (int) (10000 * scale * scale));
+            EXPECT_EQ (differing, 0) << "of " << compared << " pixels";
         }
 
-        EXPECT_GT (compared, 10000);
-        EXPECT_EQ (differing, 0);
         closeEditor();
     }
 }
 
-TEST_F (WindowPaint, CachedPicturesAreRedrawnOnlyWhenTheirPhysicalSizeChanges)
+TEST_F (WindowPaint, TheLogoIsResampledOnlyWhenItsPhysicalSizeChanges)
 {
     auto& e = openEditor();
     EditorTestHarness::snapshot (e);
     auto& logo = Access::scaledLogoImage (e);
-    auto& strip = Access::mainStripBackdrop (e);
-    ASSERT_TRUE (logo.isValid() && strip.isValid());
+    ASSERT_TRUE (logo.isValid());
     EXPECT_EQ (logo.getBounds(), juce::Rectangle<int> (0, 0, 244, 53));
-    EXPECT_EQ (strip.getBounds(), juce::Rectangle<int> (0, 0, 1176, 150));
 
     const auto* logoPixels = logo.getPixelData();
-    const auto* stripPixels = strip.getPixelData();
     EditorTestHarness::snapshot (e);
-    e.setSize (1200, 900); // the logo and the strip keep their sizes
-    EditorTestHarness::snapshot (e);
-    EXPECT_EQ (logo.getPixelData(), logoPixels);
-    EXPECT_EQ (strip.getPixelData(), stripPixels);
-
-    e.setSize (1500, 900);
+    e.setSize (1500, 900); // the logo keeps its size
     EditorTestHarness::snapshot (e);
     EXPECT_EQ (logo.getPixelData(), logoPixels);
-    EXPECT_EQ (strip.getBounds(), juce::Rectangle<int> (0, 0, 1476, 150));
 
     // Twice the pixel density: twice the pixels.
     e.createComponentSnapshot (e.getLocalBounds(), true, 2.0f);
     EXPECT_EQ (logo.getBounds(), juce::Rectangle<int> (0, 0, 488, 106));
-    EXPECT_EQ (strip.getBounds(), juce::Rectangle<int> (0, 0, 2952, 300));
 }
 
 TEST_F (WindowPaint, ControlsMadeBeforeJoiningTheWindowTakeItsLookAndFeel)

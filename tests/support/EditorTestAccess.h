@@ -95,11 +95,12 @@ struct BrimvaleEditorTestAccess
     static const juce::String& kind (Editor::ModPanel& p) { return p.kind; }
     static int panelIndex (Editor::ModPanel& p) { return p.panelIndex; }
     static const juce::File& presetFolder (Editor::PresetBrowser& b) { return b.presetFolder; }
-    static juce::Image& mainStripBackdrop (Editor& e) { return e.mainStripBackdrop; }
 
     // Cards, panels, displays and matrix rows
     static bool headerRightClicked (Editor::EffectCard& c) { return c.headerRightClicked; }
     static const juce::String& label (Editor::SourceWaveDisplay& d) { return d.label; }
+    /** The amount box the framework makes for a matrix row's depth slider (its only child). */
+    static juce::Label& amountBox (Editor::MatrixRowControls& row) { return dynamic_cast<juce::Label&> (*row.depth->getChildComponent (0)); }
 
     // Preset browser and MIDI learn
 
