@@ -26,7 +26,8 @@ struct DragScene : PlayingEditor
     ~DragScene()
     {
         mouse.reset(); // lets go of the button: the drag ends without a drop target under it
-        EditorTestHarness::pumpMessages (260);
+        SnapshotScene::waitFor ("the held drag to end", [this]
+                                { return ! editor->isDragAndDropActive() && ! juce::Desktop::getInstance().getAnimator().isAnimating(); });
         editor.reset();
     }
 
