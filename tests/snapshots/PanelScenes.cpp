@@ -18,9 +18,11 @@ struct DragScene : PlayingEditor
 
     explicit DragScene (int subPage)
     {
+        // On the desktop before the displays fill: the window's first messages may run a tick of
+        // the real timer, and the fill's own ticks then push that one out of every history.
         showPage (subPage);
-        fillDisplays();
         mouse = std::make_unique<EditorTestHarness::MouseDriver> (*editor);
+        fillDisplays();
     }
 
     ~DragScene()
