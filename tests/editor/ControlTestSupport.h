@@ -59,8 +59,8 @@ inline void typeIntoLabel (EditorTestHarness::MouseDriver& mouse, juce::Label& l
         editor->keyPressed (juce::KeyPress (0, juce::ModifierKeys(), c));
 
     editor->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
-    EditorTestHarness::pumpMessages (5); // the editor posts its Return to itself
-    EXPECT_FALSE (label.isBeingEdited());
+    // The text editor posts its Return to itself; the label closes its editor when it arrives.
+    EXPECT_TRUE (EditorTestHarness::pumpUntil ([&] { return ! label.isBeingEdited(); })) << "the readout's editor to close after Return";
 }
 
 /** A processor under a private HOME and a host on the desktop for the controls under test. */

@@ -44,6 +44,32 @@ protected:
 
     float plainValue (const juce::String& id) { return processor.getValueTreeState().getRawParameterValue (id)->load(); }
 
+    /** Runs the message loop until the open editor's timer has drawn LFO 1 at the given number of
+        new values, so at least that many ticks ran. For tests whose audio thread plays with LFO 1
+        free-running, which moves it in every block. */
+    ::testing::AssertionResult ticksWhilePlaying (int ticks)
+    {
+        auto& display = Access::sourceDisplay (*editor, 0);
+        auto lastHistory = Access::history (display);
+        int moves = 0;
+
+        const bool ran = EditorTestHarness::pumpUntil ([&]
+        {
+            if (Access::history (display) != lastHistory)
+            {
+                lastHistory = Access::history (display);
+                ++moves;
+            }
+
+            return moves >= ticks;
+        });
+
+        if (ran)
+            return ::testing::AssertionSuccess();
+
+        return ::testing::AssertionFailure() << "the editor's timer to draw LFO 1 moving " << ticks << " times; it moved " << moves;
+    }
+
     EditorTestHarness::ScopedTemporaryHome home; // first, so nothing below sees the real HOME
     BrimvaleAudioProcessor processor;
     std::unique_ptr<Editor> editor;

@@ -57,27 +57,30 @@ TEST_F (EditorLifetimeConcurrency, EditorsCloseWithANoticeShowingAndAPopupOpenWh
     {
         auto& e = openEditor();
         auto& mouse = mouseOnEditor();
-        pumpMessages (40);
+        EXPECT_TRUE (ticksWhilePlaying (1));
 
         // Arm a learn: its notice stays up while armed, and the controllers the audio thread
         // sends complete it at one of the next polls, which shows the learned notice.
         mouse.rightClick (Access::ringKnobs (e)[(size_t) (i % 10)]->slider);
-        pumpMessages (80);
+        EXPECT_TRUE (EditorTestHarness::pumpUntil ([&] { return Access::midiLearnNotice (e).getText().startsWith ("MIDI LEARNED:"); }))
+            << "a poll to complete the learn; the notice reads " << Access::midiLearnNotice (e).getText();
         EXPECT_TRUE (Access::midiLearnNotice (e).isVisible());
 
         e.showModulationPage();
         e.setModulationSubPage (2);
         popupsOpenAtClose += openPopup (mouse, *Access::matrixRow (e, i % 24).source) != nullptr ? 1 : 0;
 
+        // The menu answers its gone selector before the next editor opens one of its own.
         closeEditor();
-        pumpMessages (30);
+        EXPECT_TRUE (popupMenusClosed()) << "editor " << i;
     }
 
     stop = true;
     audio.join();
 
-    // Every delayed hide and menu result fires now, with its editor long gone.
-    pumpMessages (3200);
+    // Every delayed hide fires now, with its editor long gone: the framework fires timers in the
+    // order they fall due, and this one falls due after the last notice's.
+    ASSERT_TRUE (EditorTestHarness::pumpPastDelay (3000 + 500)) << "past the last notice's delayed hide";
 
     EXPECT_GT (blocks.load(), 0);
     EXPECT_EQ (popupsOpenAtClose, 10);

@@ -1,3 +1,5 @@
+#include "EditorTestHarness.h"
+
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -7,5 +9,6 @@ int main (int argc, char** argv)
 {
     ::testing::InitGoogleTest (&argc, argv);
     juce::ScopedJuceInitialiser_GUI framework;
+    EditorTestHarness::parkDisplayPointer();
     return RUN_ALL_TESTS();
 }

@@ -67,7 +67,7 @@ TEST_F (EffectCardTest, LeftDragStartsOnlyBeyondFivePixelsAndOncePerPress)
         }
 
         mouse->release (ring, start + c.offset);
-        settleDrag();
+        settleDrag (host);
         EXPECT_FALSE (host.isDragAndDropActive());
         EXPECT_FALSE (Access::dragStarted (ring)) << "the release clears the press's flags";
     }
@@ -86,7 +86,7 @@ TEST_F (EffectCardTest, LeftDragStartsOnlyBeyondFivePixelsAndOncePerPress)
     mouse->dragTo (ring, start + juce::Point<float> (10.0f, 0.0f));
     EXPECT_TRUE (host.isDragAndDropActive());
     mouse->release (ring, start + juce::Point<float> (10.0f, 0.0f));
-    settleDrag();
+    settleDrag (host);
 }
 
 TEST_F (EffectCardTest, RightPressInTheHeaderInitialisesItsStageAndNeverDrags)
@@ -119,7 +119,7 @@ TEST_F (EffectCardTest, RightPressInTheHeaderInitialisesItsStageAndNeverDrags)
         }
 
         mouse->release (target, start + juce::Point<float> (200.0f, 160.0f));
-        settleDrag();
+        settleDrag (host);
         EXPECT_FALSE (Access::dragStarted (target));
 
         if (c.initialises)
@@ -174,7 +174,7 @@ TEST_F (EffectCardTest, DropOnTheOtherCardSwapsTheOrderOnceAndOnItselfIsRefused)
         EXPECT_EQ (Access::dragHover (to), c.swaps);
 
         mouse->release (to, { 420.0f, 260.0f });
-        settleDrag();
+        settleDrag (host);
         EXPECT_FALSE (Access::dragHover (to));
 
         if (c.swaps)
@@ -214,8 +214,9 @@ TEST_F (EffectCardInEditorTest, DroppingOneCardOnTheOtherSwapsTheirPlaces)
 
     dragAndDrop (mouse, ring, { 300.0f, 20.0f }, am, { 300.0f, 20.0f });
     EXPECT_EQ (plainValue (ParameterIds::effectOrder), 1.0f);
-    pumpMessages (80); // the timer lays the page out in the new order
-    EXPECT_GT (ring.getX(), am.getX());
-    EXPECT_EQ (Access::effectOrderButton (e).getButtonText(), "AM  >  RING");
+    // The timer lays the page out in the new order.
+    EXPECT_TRUE (EditorTestHarness::pumpUntil ([&] { return ring.getX() > am.getX() && Access::effectOrderButton (e).getButtonText() == "AM  >  RING"; }))
+        << "the timer's layout in the new order: ring card at x " << ring.getX() << ", AM card at x " << am.getX()
+        << ", order button \"" << Access::effectOrderButton (e).getButtonText() << "\"";
     EXPECT_TRUE (isOneUndoStep (processor, 0, afterKnob, UndoTransactionNames::swapEffectOrder));
 }

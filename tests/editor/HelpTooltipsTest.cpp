@@ -155,7 +155,7 @@ protected:
     void clickHelpButton()
     {
         mouseOnEditor().click (Access::helpButton (*editor));
-        EditorTestHarness::pumpMessages (20);
+        EditorTestHarness::dispatchPendingMessages();
     }
 
     /** Puts the editor on the display with the display's own pointer away from it, and makes it
@@ -275,41 +275,56 @@ TEST_F (HelpTooltips, TheTooltipWindowShowsTheTextOrThePreview)
 
     // Tooltips show only in the active application; with no window manager on the test display
     // nobody activates the window the user points at, so do it as one would.
-    EditorTestHarness::pumpMessages (200);
     ASSERT_NE (e.getPeer(), nullptr);
-    e.getPeer()->grabFocus();
-    EditorTestHarness::pumpMessages (50);
-    ASSERT_TRUE (juce::Process::isForegroundProcess());
+    ASSERT_TRUE (EditorTestHarness::pumpUntil ([&] { e.getPeer()->grabFocus(); return juce::Process::isForegroundProcess(); }))
+        << "the editor's window to take the focus";
     auto& waveKnob = Access::amWaveKnob (e).slider;
 
-    const auto hoverAndWait = [&] (juce::Component& c)
+    // A spot of the window's own background, where no control and so no tooltip is.
+    const auto bareSpot = [&e]
     {
-        mouse.moveTo (Access::initButton (e), { 3.0f, 3.0f });
-        EditorTestHarness::pumpMessages (100);
+        for (int y = 0; y < e.getHeight(); y += 4)
+            for (int x = 0; x < e.getWidth(); x += 4)
+                if (e.getComponentAt (x, y) == &e)
+                    return juce::Point<float> ((float) x, (float) y);
+
+        return juce::Point<float> (-1.0f, -1.0f);
+    }();
+    ASSERT_GE (bareSpot.x, 0.0f) << "no bare spot in the window";
+
+    // The tooltip window looks under the mouse on a timer of its own and shows a tip once the
+    // mouse has rested on a control for 450 ms. Over the bare spot first, so whatever shows
+    // next is the tip of the control hovered.
+    const auto hover = [&] (juce::Component& c)
+    {
+        mouse.moveTo (e, bareSpot);
+        EXPECT_TRUE (EditorTestHarness::pumpUntil ([&] { return ! tooltipWindow.isVisible(); })) << "the tooltip to go over the bare window";
         mouse.moveTo (c, c.getLocalBounds().getCentre().toFloat());
-        EditorTestHarness::pumpMessages (900);
     };
+    const auto tooltipShows = [&] { return EditorTestHarness::pumpUntil ([&] { return tooltipWindow.isVisible(); }); };
 
     // Help off: the WAVEFORM knob shows its drawn preview in the preview's own box.
-    hoverAndWait (waveKnob);
-    ASSERT_TRUE (tooltipWindow.isVisible());
+    hover (waveKnob);
+    ASSERT_TRUE (tooltipShows()) << "the waveform preview over the WAVEFORM knob";
     EXPECT_EQ (tooltipWindow.getWidth(), 260);
     EXPECT_EQ (tooltipWindow.getHeight(), 112);
 
-    // Help off: a plain button has nothing to show.
-    hoverAndWait (Access::saveButton (e));
+    // Help off: a plain button has nothing to show, however long the mouse rests on it.
+    hover (Access::saveButton (e));
+    EditorTestHarness::pumpMessages (1000); // by the clock: well past the time a tip takes to show
     EXPECT_FALSE (tooltipWindow.isVisible());
+    EXPECT_EQ (tooltipWindow.getTipFor (Access::saveButton (e)), "") << "the tip the window would show";
 
     clickHelpButton();
 
     // Help on: the same knob explains itself in a text tooltip instead.
-    hoverAndWait (waveKnob);
-    ASSERT_TRUE (tooltipWindow.isVisible());
+    hover (waveKnob);
+    ASSERT_TRUE (tooltipShows()) << "the help text over the WAVEFORM knob";
     EXPECT_NE (tooltipWindow.getHeight(), 112);
     EXPECT_GT (tooltipWindow.getWidth(), 260) << "a long text, laid out wide";
 
-    hoverAndWait (Access::saveButton (e));
-    EXPECT_TRUE (tooltipWindow.isVisible());
+    hover (Access::saveButton (e));
+    EXPECT_TRUE (tooltipShows()) << "the help text over the SAVE button";
 }
 
 TEST_F (HelpTooltips, HoversOverCaptionsReadoutsAmountBoxesAndPresetRowsShowTheirControlsText)

@@ -134,8 +134,7 @@ TEST (LookAndFeelComboBox, KeyboardFocusTurnsTheOutlineAccent)
     EditorTestHarness::MouseDriver mouse (host);
 
     box.grabKeyboardFocus();
-    EditorTestHarness::pumpMessages (20);
-    ASSERT_TRUE (box.hasKeyboardFocus (true));
+    ASSERT_TRUE (EditorTestHarness::pumpUntil ([&] { return box.hasKeyboardFocus (true); })) << "the combo box to take the keyboard focus";
 
     const auto image = render (100, 26, [&] (juce::Graphics& g) { host.lookAndFeel.drawComboBox (g, 100, 26, false, 0, 0, 0, 0, box); });
     EXPECT_TRUE (coloursMatch (image.getPixelAt (40, 0), juce::Colour (0xff45c9ff).withMultipliedAlpha (0.5f), 5));

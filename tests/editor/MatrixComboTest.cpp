@@ -58,7 +58,7 @@ protected:
     ~MatrixComboTest() override
     {
         juce::PopupMenu::dismissAllActiveMenus();
-        pumpMessages (20);
+        EXPECT_TRUE (popupMenusClosed());
         mouse.reset();
         combo.setLookAndFeel (nullptr);
         host.removeFromDesktop();
@@ -108,8 +108,7 @@ TEST_F (MatrixComboTest, PopupFitsTheSelectorAndTicksTheCurrentItem)
             EXPECT_EQ (item->getHeight(), c.drawnItemHeight);
 
         menu->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
-        pumpMessages (30);
-        EXPECT_EQ (findOpenPopupMenu(), nullptr);
+        ASSERT_TRUE (popupMenusClosed()) << "after Escape";
     }
 
     EXPECT_TRUE (log.isEmpty()) << "a dismissed popup runs no hook: " << log.joinIntoString (", ");
@@ -135,17 +134,18 @@ TEST_F (MatrixComboTest, AChoiceIsAppliedBetweenTheTwoHooks)
 
 TEST_F (MatrixComboTest, ADisabledSelectorOpensNoPopupAndOpensAgainOnceEnabled)
 {
+    // A popup opens from a call the click posts; once the posted calls have run, none can follow.
     combo.setEnabled (false);
     mouse->click (combo);
-    pumpMessages (80);
-    EXPECT_EQ (findOpenPopupMenu(), nullptr);
+    EditorTestHarness::dispatchPendingMessages();
+    EXPECT_FALSE (popupMenuWindowExists());
 
     // Disabled between the click and the popup the framework posts for it.
     combo.setEnabled (true);
     mouse->click (combo);
     combo.setEnabled (false);
-    pumpMessages (80);
-    EXPECT_EQ (findOpenPopupMenu(), nullptr);
+    EditorTestHarness::dispatchPendingMessages();
+    EXPECT_FALSE (popupMenuWindowExists());
 
     combo.setEnabled (true);
     EXPECT_NE (openPopup (*mouse, combo), nullptr) << "the selector still opens once enabled";
@@ -188,7 +188,7 @@ TEST_F (MatrixComboTest, TakesDroppedSourceNumbersOnlyWithADropAction)
 
         mouse->dragTo (combo, { 50.0f, 12.0f });
         mouse->release (combo, { 50.0f, 12.0f });
-        settleDrag();
+        settleDrag (host);
         EXPECT_FALSE (Access::dropHighlight (combo));
         EXPECT_EQ (log.joinIntoString (", "), c.action);
         EXPECT_EQ (combo.getSelectedId(), 4) << "a drop changes the selection only through its action";

@@ -131,7 +131,7 @@ TEST_F (MatrixRowTest, RightClickOnTheRowNumberClearsTheRowWithoutTogglingIt)
         const auto before = ParameterSnapshot::take (processor);
 
         mouseOnEditor().rightClick (toggle);
-        pumpMessages (20);
+        EditorTestHarness::dispatchPendingMessages();
 
         EXPECT_EQ (plainValue (id (6, "Enabled")), 0.0f);
         EXPECT_EQ (plainValue (id (6, "Source")), 0.0f);
@@ -171,7 +171,7 @@ TEST_F (MatrixRowTest, ASourceDisplayDroppedOnASourceSelectorAssignsAndEnablesTh
     mouseOnEditor().dragTo (*row.destination, centreOf (*row.destination));
     EXPECT_FALSE (Access::dropHighlight (*row.source));
     mouseOnEditor().release (*row.destination, centreOf (*row.destination));
-    settleDrag();
+    settleDrag (e);
     EXPECT_TRUE (undoSteps (processor).isEmpty()) << "a drop on a destination selector does nothing";
     EXPECT_TRUE (ParameterSnapshot::differences (before, ParameterSnapshot::take (processor)).isEmpty());
 
@@ -191,9 +191,8 @@ TEST_F (MatrixRowTest, APopupLeftOpenWhenTheEditorClosesDoesNothing)
     ASSERT_NE (openPopup (mouseOnEditor(), *Access::matrixRow (e, 1).source), nullptr);
 
     closeEditor();
-    pumpMessages (300); // the menu sees its selector gone and answers
+    ASSERT_TRUE (popupMenusClosed()) << "the menu sees its selector gone and answers";
 
-    EXPECT_EQ (findOpenPopupMenu(), nullptr);
     EXPECT_TRUE (undoSteps (processor).isEmpty());
     EXPECT_TRUE (ParameterSnapshot::differences (before, ParameterSnapshot::take (processor)).isEmpty());
 }

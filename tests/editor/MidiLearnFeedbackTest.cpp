@@ -11,6 +11,9 @@ constexpr const char* carrierName = "Ring Carrier Frequency";
 class MidiLearnFeedback : public EditorFixture
 {
 protected:
+    // How long after it shows a notice hides itself, unless a learn is armed; the editor's own clock.
+    static constexpr int noticeLifetimeMs = 3000;
+
     void SetUp() override
     {
         processor.prepareToPlay (48000.0, 256);
@@ -26,7 +29,9 @@ protected:
         closeEditor();
 
         if (noticeShown)
-            EditorTestHarness::pumpMessages (3100);
+        {
+            EXPECT_TRUE (EditorTestHarness::pumpPastDelay (noticeLifetimeMs + 500)) << "the last notice's delayed hide";
+        }
     }
 
     Editor::KnobControl& carrierKnob() { return *Access::ringKnobs (*editor)[0]; }
@@ -44,14 +49,19 @@ protected:
     void rightClick (juce::Component& knobSlider)
     {
         mouseOnEditor().rightClick (knobSlider);
-        EditorTestHarness::pumpMessages (5);
+        EditorTestHarness::dispatchPendingMessages();
     }
 
-    /** One audio block carrying the message, then long enough for the editor's timer to poll. */
+    /** One audio block carrying the message to the armed learn, then until the editor's timer has
+        polled it: only that poll turns a captured event into a mapping, and it shows its notice in
+        the same step. */
     void sendThroughAudio (const juce::MidiMessage& message)
     {
+        ASSERT_FALSE (processor.getMidiLearnTargetParameterId().isEmpty()) << "a learn is armed";
+        const int revision = processor.getMidiCcMappingRevision();
         EditorPlayback::processMidiMessage (processor, message);
-        EditorTestHarness::pumpMessages (2 * Editor::timerIntervalMs + 10);
+        EXPECT_TRUE (EditorTestHarness::pumpUntil ([&] { return processor.getMidiCcMappingRevision() != revision; }))
+            << "the editor's timer to complete the learn; the notice reads " << noticeText();
     }
 
     juce::Label& notice() { return Access::midiLearnNotice (*editor); }
@@ -110,13 +120,11 @@ TEST_F (MidiLearnFeedback, ArmCancelLearnUnlearnAndUndoThroughTheKnob)
     rightClick (knob.slider);
     EXPECT_EQ (noticeText(), juce::String ("MIDI UNLEARNED: ") + carrierName + " (was CC 74) - UNDO AVAILABLE");
     EXPECT_EQ (processor.getMidiCcForParameter ("ringFrequency"), -1);
-    EditorTestHarness::pumpMessages (2 * Editor::timerIntervalMs);
-    EXPECT_FALSE (hasBadge (knob));
+    EXPECT_TRUE (EditorTestHarness::pumpUntil ([&] { return ! hasBadge (knob); })) << "the badge to go with the mapping";
 
     mouseOnEditor().click (*Access::undoRedoButton (*editor));
-    EditorTestHarness::pumpMessages (2 * Editor::timerIntervalMs);
-    EXPECT_EQ (processor.getMidiCcForParameter ("ringFrequency"), 74);
-    EXPECT_TRUE (hasBadge (knob));
+    EXPECT_TRUE (EditorTestHarness::pumpUntil ([&] { return processor.getMidiCcForParameter ("ringFrequency") == 74 && hasBadge (knob); }))
+        << "the undo to bring back CC 74 and its badge; the carrier's CC is " << processor.getMidiCcForParameter ("ringFrequency");
 }
 
 TEST_F (MidiLearnFeedback, PitchBendLearnsAsPB)
@@ -150,10 +158,13 @@ TEST_F (MidiLearnFeedback, UndoWhileArmedEndsTheLearnAndHidesItsNotice)
     ASSERT_TRUE (noticeText().startsWith ("MIDI LEARN:"));
 
     mouseOnEditor().click (*Access::undoRedoButton (*editor));
-    EditorTestHarness::pumpMessages (2 * Editor::timerIntervalMs);
-
     EXPECT_TRUE (processor.getMidiLearnTargetParameterId().isEmpty());
-    EXPECT_FALSE (notice().isVisible());
+
+    // The editor's next poll sees the learn end and takes its notice away. That tick falls due
+    // long before the notice's own delayed hide, and the framework fires timers in that order.
+    ASSERT_TRUE (EditorTestHarness::pumpUntil ([&] { return Access::lastMidiLearnTargetId (*editor).isEmpty(); }))
+        << "the editor's timer to see the learn end";
+    EXPECT_FALSE (notice().isVisible()) << noticeText();
     EXPECT_FLOAT_EQ (plainValue ("ringMix"), 100.0f);
 }
 
@@ -226,19 +237,26 @@ TEST_F (MidiLearnFeedback, NoticeStaysInsideTheWindow)
 
 TEST_F (MidiLearnFeedback, NoticeHidesOnlyAfterTheLatestNoticeAndNeverWhileArmed)
 {
+    // Each look at the notice is taken inside a one-shot timer, which the framework fires after
+    // every delayed hide that fell due before it and before any that falls due after it, however
+    // late a busy machine runs them.
     auto& knob = carrierKnob();
+    juce::String seen;
+    const auto look = [&] { seen = noticeText(); };
+
     rightClick (knob.slider);
-    EditorTestHarness::pumpMessages (3200);
-    EXPECT_TRUE (noticeText().startsWith ("MIDI LEARN:")) << "stays while the learn is armed";
+    ASSERT_TRUE (EditorTestHarness::pumpPastDelay (noticeLifetimeMs + 500, look));
+    EXPECT_TRUE (seen.startsWith ("MIDI LEARN:")) << "stays while the learn is armed: " << seen;
 
-    rightClick (knob.slider); // cancelled: its hide is due 3000 ms from now
-    EditorTestHarness::pumpMessages (1500);
+    rightClick (knob.slider); // cancelled: its hide falls due 3000 ms from now
+    EditorTestHarness::pumpMessages (1500); // by the clock, so the two hides fall due 1.5 s apart
     editor->showMidiLearnNotice ("MIDI LEARN CANCELLED", &knob);
-    EditorTestHarness::pumpMessages (1800);
-    EXPECT_EQ (noticeText(), "MIDI LEARN CANCELLED") << "the older notice's hide does nothing";
 
-    EditorTestHarness::pumpMessages (1400);
-    EXPECT_FALSE (notice().isVisible());
+    ASSERT_TRUE (EditorTestHarness::pumpPastDelay (noticeLifetimeMs - 750, look)); // halfway between the two hides
+    EXPECT_EQ (seen, "MIDI LEARN CANCELLED") << "the older notice's hide does nothing";
+
+    ASSERT_TRUE (EditorTestHarness::pumpPastDelay (750 + 500, look)); // past the latest notice's hide
+    EXPECT_EQ (seen, "(hidden)");
 }
 
 TEST_F (MidiLearnFeedback, ClosingTheEditorWithANoticeUpLeavesNothingBehind)
@@ -249,7 +267,7 @@ TEST_F (MidiLearnFeedback, ClosingTheEditorWithANoticeUpLeavesNothingBehind)
 
     closeEditor(); // the delayed hide fires into nothing (the sanitizer build checks it)
     EXPECT_TRUE (processor.getMidiLearnTargetParameterId().isEmpty());
-    EditorTestHarness::pumpMessages (3300);
+    ASSERT_TRUE (EditorTestHarness::pumpPastDelay (noticeLifetimeMs + 500)) << "past the closed editor's delayed hide";
 
     // An armed learn does not outlive the editor either.
     openEditor();
@@ -258,5 +276,5 @@ TEST_F (MidiLearnFeedback, ClosingTheEditorWithANoticeUpLeavesNothingBehind)
     ASSERT_FALSE (processor.getMidiLearnTargetParameterId().isEmpty());
     closeEditor();
     EXPECT_TRUE (processor.getMidiLearnTargetParameterId().isEmpty());
-    EditorTestHarness::pumpMessages (3300);
+    EXPECT_TRUE (EditorTestHarness::pumpPastDelay (noticeLifetimeMs + 500)) << "past the closed editor's delayed hide";
 }

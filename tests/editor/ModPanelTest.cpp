@@ -96,7 +96,7 @@ TEST_F (ModPanelTest, DragsStartAtTheirThresholdsWithTheLeftButtonOnly)
         }
 
         mouse->release (*c.source, from + c.offset);
-        settleDrag();
+        settleDrag (host);
     }
 
     EXPECT_EQ (log.joinIntoString (", "), "LFO 2 randomise") << "the one right press in a title; nothing was dropped";
@@ -121,7 +121,7 @@ TEST_F (ModPanelTest, OneDragPerPress)
     mouse->dragTo (lfo2, start + juce::Point<float> (10.0f, 0.0f));
     EXPECT_TRUE (host.isDragAndDropActive());
     mouse->release (lfo2, start + juce::Point<float> (10.0f, 0.0f));
-    settleDrag();
+    settleDrag (host);
 }
 
 TEST_F (ModPanelTest, RightPressInTheTitleRowRandomises)
@@ -195,7 +195,7 @@ TEST_F (ModPanelTest, DropsSwapWithPanelsAndCopyFromDisplaysOfTheirKindOnly)
 
         mouse->dragTo (*c.target, { 310.0f, 130.0f });
         mouse->release (*c.target, { 310.0f, 130.0f });
-        settleDrag();
+        settleDrag (host);
         EXPECT_FALSE (Access::dragHover (*c.target));
         EXPECT_EQ (log.joinIntoString (", "), c.action);
     }

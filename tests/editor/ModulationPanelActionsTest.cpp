@@ -117,7 +117,7 @@ TEST_F (ModulationPanelActionsTest, ACopyOrSwapThatChangesSyncSwitchesRateAndDiv
     mouseOnEditor().release (*lfo1.panel, { 300.0f, 14.0f });
     EXPECT_FALSE (lfo1.rate->isVisible());
     EXPECT_TRUE (lfo1.division->isVisible());
-    settleDrag();
+    settleDrag (e);
 
     openOnSubPage (1);
     auto& wander1 = Access::wanderPanel (e, 0);
@@ -132,7 +132,7 @@ TEST_F (ModulationPanelActionsTest, ACopyOrSwapThatChangesSyncSwitchesRateAndDiv
     EXPECT_FALSE (wander1.rate->isVisible());
     EXPECT_TRUE (wander2.rate->isVisible());
     EXPECT_FALSE (wander2.division->isVisible());
-    settleDrag();
+    settleDrag (e);
 }
 
 TEST_F (ModulationPanelActionsTest, SourceDisplaysShowTheirGeneratorsAndMoveWhileHidden)

@@ -42,19 +42,28 @@ public:
     void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::darkgrey); }
 };
 
-/** Lets a drag that ended finish: the framework drops its drag image on a 200 ms timer. */
-inline void settleDrag() { pumpMessages (260); }
+/** Waits until a drag that ended has finished: the container drops its drag image on its own
+    200 ms timer, and the image's fade or snap-back is an animation of the desktop's. */
+inline void settleDrag (juce::DragAndDropContainer& container)
+{
+    EXPECT_TRUE (EditorTestHarness::pumpUntil ([&] { return ! container.isDragAndDropActive() && ! juce::Desktop::getInstance().getAnimator().isAnimating(); }))
+        << "the drag that ended to finish (drag still active: " << container.isDragAndDropActive()
+        << ", image still animating: " << juce::Desktop::getInstance().getAnimator().isAnimating() << ")";
+}
 
 /** Presses on one component, moves past every threshold, over the target and releases there. */
 inline void dragAndDrop (EditorTestHarness::MouseDriver& mouse, juce::Component& from, juce::Point<float> start,
                          juce::Component& to, juce::Point<float> end)
 {
+    auto* container = juce::DragAndDropContainer::findParentDragContainerFor (&from);
+    ASSERT_NE (container, nullptr) << "a drag source inside a drag-and-drop container";
+
     mouse.press (from, start);
     mouse.dragTo (from, start + juce::Point<float> (12.0f, 0.0f));
     mouse.dragTo (to, end);
     mouse.dragTo (to, end + juce::Point<float> (1.0f, 1.0f));
     mouse.release (to, end + juce::Point<float> (1.0f, 1.0f));
-    settleDrag();
+    settleDrag (*container);
 }
 
 /** Presses Escape on the drag in progress in the container, as the framework's drag image takes it. */
@@ -99,9 +108,33 @@ inline juce::Component* findOpenPopupMenu()
     return nullptr;
 }
 
-/** Clicks the index-th item of the open popup with the mouse. The menu asks the display server
-    whether a button is held, which knows nothing of the test's mouse, unless the framework's own
-    record of the buttons already says so; so the press is recorded there for its duration. */
+/** True while a popup menu window exists, shown or hidden: the framework deletes a closed menu's
+    window in the same step in which it hands the menu's result to its callback. */
+inline bool popupMenuWindowExists()
+{
+    auto& desktop = juce::Desktop::getInstance();
+
+    for (int i = desktop.getNumComponents(); --i >= 0;)
+        if (auto* c = desktop.getComponent (i); c != nullptr && c->getName() == "menu")
+            return true;
+
+    return false;
+}
+
+/** Waits until every popup menu has closed and its result has been handed on. */
+inline ::testing::AssertionResult popupMenusClosed()
+{
+    if (EditorTestHarness::pumpUntil ([] { return ! popupMenuWindowExists(); }))
+        return ::testing::AssertionSuccess();
+
+    return ::testing::AssertionFailure() << "the popup menu to close and answer (its window is still "
+                                         << (findOpenPopupMenu() != nullptr ? "shown)" : "there, hidden)");
+}
+
+/** Clicks the index-th item of the open popup with the mouse and waits until the menu has closed
+    and answered. The menu asks the display server whether a button is held, which knows nothing
+    of the test's mouse, unless the framework's own record of the buttons already says so; so the
+    press is recorded there for its duration. */
 inline void clickPopupItem (juce::Component& menu, int itemIndex)
 {
     ASSERT_LT (itemIndex, menu.getNumChildComponents());
@@ -110,20 +143,21 @@ inline void clickPopupItem (juce::Component& menu, int itemIndex)
     const auto where = centreOf (item);
 
     mouse.moveTo (item, where);
-    pumpMessages (300); // the menu ignores releases in its first 250 ms
+    pumpMessages (300); // by the clock: the menu ignores releases in the first 250 ms after it opened
     juce::ModifierKeys::currentModifiers = juce::ModifierKeys::currentModifiers.withFlags (juce::ModifierKeys::leftButtonModifier);
     mouse.press (item, where);
-    pumpMessages (120);
+    EditorTestHarness::dispatchPendingMessages();
     juce::ModifierKeys::currentModifiers = juce::ModifierKeys::currentModifiers.withoutMouseButtons();
     mouse.release (item, where);
-    pumpMessages (120);
+    EXPECT_TRUE (popupMenusClosed()) << "after a click on item " << itemIndex;
 }
 
-/** Opens a selector's popup with a click, as a user does. */
+/** Opens a selector's popup with a click, as a user does, and waits for it to show; nullptr if
+    it never does. */
 inline juce::Component* openPopup (EditorTestHarness::MouseDriver& mouse, juce::ComboBox& box)
 {
     mouse.click (box);
-    pumpMessages (80);
+    EditorTestHarness::pumpUntil ([] { return findOpenPopupMenu() != nullptr; });
     return findOpenPopupMenu();
 }
 

@@ -48,14 +48,24 @@ protected:
     void clickRow (int row)
     {
         mouse().click (Access::presetList (browser), { 60.0f, 15.0f + 30.0f * (float) row });
-        EditorTestHarness::pumpMessages (10);
+        EditorTestHarness::dispatchPendingMessages();
     }
 
     void openForLoad()
     {
         browser.openForLoad (folder);
         mouse();
-        EditorTestHarness::pumpMessages (10);
+        EditorTestHarness::dispatchPendingMessages();
+    }
+
+    /** Waits for the name editor's Return, which the text editor posts to itself, to close the browser. */
+    ::testing::AssertionResult closesAfterReturn()
+    {
+        if (EditorTestHarness::pumpUntil ([this] { return browser.getMode() == Browser::closed; }))
+            return ::testing::AssertionSuccess();
+
+        return ::testing::AssertionFailure() << "the browser to close after Return; it is in mode " << (int) browser.getMode()
+                                             << ", status \"" << status() << "\"";
     }
 
     juce::String status() { return Access::statusLabel (browser).getText(); }
@@ -275,7 +285,7 @@ TEST_F (PresetBrowserTest, LoadCommitsTheAuditionAndAsksForASelectionFirst)
     // A double click commits the row its first click auditioned.
     openForLoad();
     mouse().doubleClick (Access::presetList (browser), { 60.0f, 15.0f });
-    EditorTestHarness::pumpMessages (10);
+    EditorTestHarness::dispatchPendingMessages();
     EXPECT_EQ (browser.getMode(), Browser::closed);
     EXPECT_FLOAT_EQ (plainValue (processor, mixId), 11.0f);
 }
@@ -360,14 +370,13 @@ TEST_F (PresetBrowserTest, ReturnSavesOverAnExistingPresetAndAFailedSaveStaysOpe
 
     mouse();
     browser.openForSave (folder);
-    EditorTestHarness::pumpMessages (10);
+    EditorTestHarness::dispatchPendingMessages();
 
     // The default name is selected, so typing replaces it.
     Access::nameEditor (browser).insertTextAtCaret ("Keep");
     EXPECT_EQ (Access::nameEditor (browser).getText(), "Keep");
     Access::nameEditor (browser).keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
-    EditorTestHarness::pumpMessages (10); // the editor posts its Return to itself
-    EXPECT_EQ (browser.getMode(), Browser::closed);
+    ASSERT_TRUE (closesAfterReturn());
 
     // The saved file replaced the old one, and a preset never carries mappings.
     BrimvaleAudioProcessor reader;
@@ -489,12 +498,13 @@ TEST_F (PresetBrowserInEditor, TopBarOpensTheBrowserAndTheKnobsFollowAuditionAnd
     EXPECT_EQ (browser.getBounds(), e.getLocalBounds());
     EXPECT_EQ (listedNames (browser), (std::vector<juce::String> { "Bells", "High" }));
 
+    // The editor's timer brings the readouts up to date.
     mouse.click (Access::presetList (browser), { 60.0f, 45.0f });
-    EditorTestHarness::pumpMessages (3 * Editor::timerIntervalMs);
-    EXPECT_EQ (carrierReadout.getText(), "1760 Hz");
+    EXPECT_TRUE (EditorTestHarness::pumpUntil ([&] { return carrierReadout.getText() == "1760 Hz"; }))
+        << "the carrier readout after the audition; it reads " << carrierReadout.getText();
 
     mouse.click (Access::cancelButton (browser));
-    EditorTestHarness::pumpMessages (3 * Editor::timerIntervalMs);
-    EXPECT_EQ (carrierReadout.getText(), readoutBefore);
+    EXPECT_TRUE (EditorTestHarness::pumpUntil ([&] { return carrierReadout.getText() == readoutBefore; }))
+        << "the carrier readout back at " << readoutBefore << " after the cancel; it reads " << carrierReadout.getText();
     EXPECT_FLOAT_EQ (plainValue ("ringFrequency"), 440.0f);
 }

@@ -34,7 +34,7 @@ void stepSelection (juce::ComboBox& box, int steps)
     for (int i = 0; i < std::abs (steps); ++i)
         box.keyPressed (juce::KeyPress (steps > 0 ? juce::KeyPress::downKey : juce::KeyPress::upKey));
 
-    EditorTestHarness::pumpMessages (10); // the box reports a user choice asynchronously
+    EditorTestHarness::dispatchPendingMessages(); // the box reports a user choice in a message it posts
 }
 } // namespace
 

@@ -39,8 +39,8 @@ TEST_F (WindowConcurrency, EditorsOpenAndCloseWhileTheAudioThreadPlays)
     for (int i = 0; i < 20; ++i)
     {
         auto& e = openEditor();
-        mouseOnEditor();                      // on screen, so its timer's repaints are painted
-        EditorTestHarness::pumpMessages (60); // a couple of timer ticks while audio runs
+        mouseOnEditor();                    // on screen, so its timer's repaints are painted
+        EXPECT_TRUE (ticksWhilePlaying (2)); // a couple of timer ticks while audio runs
         e.setSize (1200 + 20 * i, 620);
         closeEditor();
     }

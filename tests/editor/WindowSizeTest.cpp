@@ -140,7 +140,8 @@ TEST_F (WindowSize, SettingsFileThatDoesNotParseIsNeitherReadNorRewritten)
     EXPECT_FALSE (Access::settingsFile (e)->isValidFile());
 
     e.setSize (1400, 800);
-    EditorTestHarness::pumpMessages (1200); // past the settings file's own save delay
+    // Past the settings file's own one-second save delay, had the resize started it.
+    ASSERT_TRUE (EditorTestHarness::pumpPastDelay (1000 + 500));
     closeEditor();
 
     EXPECT_EQ (home.settingsFile().loadFileAsString(), garbage);

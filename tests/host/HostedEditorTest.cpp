@@ -1,3 +1,4 @@
+#include "EditorTestHarness.h"
 #include "HostedPlugin.h"
 
 #include <gtest/gtest.h>
@@ -7,9 +8,15 @@
 
 namespace
 {
-void pump (int milliseconds)
+/** Runs the message loop until the window has the size; the plug-in's view answers a host's
+    resize, and sizes itself when it opens, through messages of its own. */
+::testing::AssertionResult reachesSize (juce::Component& window, int width, int height)
 {
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+    if (EditorTestHarness::pumpUntil ([&] { return window.getWidth() == width && window.getHeight() == height; }))
+        return ::testing::AssertionSuccess();
+
+    return ::testing::AssertionFailure() << "the window to be " << width << " x " << height << "; it is "
+                                         << window.getWidth() << " x " << window.getHeight();
 }
 
 juce::File editorSettingsFile()
@@ -45,8 +52,9 @@ juce::String settingsValue (const juce::String& key)
     return {};
 }
 
-/** Opens the editor as a host does: the host's window for the plug-in's view, on the desktop. */
-std::unique_ptr<juce::AudioProcessorEditor> openEditor (juce::AudioPluginInstance& plugin)
+/** Opens the editor as a host does: the host's window for the plug-in's view, on the desktop,
+    and waits for the window to take the size the view is expected to open at. */
+std::unique_ptr<juce::AudioProcessorEditor> openEditor (juce::AudioPluginInstance& plugin, int expectedWidth, int expectedHeight)
 {
     std::unique_ptr<juce::AudioProcessorEditor> window (plugin.createEditorIfNeeded());
 
@@ -54,10 +62,19 @@ std::unique_ptr<juce::AudioProcessorEditor> openEditor (juce::AudioPluginInstanc
     {
         window->addToDesktop (0);
         window->setVisible (true);
-        pump (300);
+        EXPECT_TRUE (reachesSize (*window, expectedWidth, expectedHeight)) << "as it opens";
     }
 
     return window;
+}
+
+/** Runs the message loop until the plug-in has no editor open any more. */
+::testing::AssertionResult editorClosed (juce::AudioPluginInstance& plugin)
+{
+    if (EditorTestHarness::pumpUntil ([&] { return plugin.getActiveEditor() == nullptr; }))
+        return ::testing::AssertionSuccess();
+
+    return ::testing::AssertionFailure() << "the plug-in's editor to close";
 }
 } // namespace
 
@@ -70,7 +87,7 @@ TEST (HostedEditor, OpensResizesWithinItsLimitsAndRemembersTheSize)
     ASSERT_NE (plugin, nullptr) << error;
     ASSERT_TRUE (plugin->hasEditor());
 
-    auto window = openEditor (*plugin);
+    auto window = openEditor (*plugin, 1200, 620);
     ASSERT_NE (window, nullptr);
     EXPECT_EQ (window->getBounds().getWidth(), 1200);
     EXPECT_EQ (window->getBounds().getHeight(), 620);
@@ -90,7 +107,7 @@ TEST (HostedEditor, OpensResizesWithinItsLimitsAndRemembersTheSize)
     for (const auto& c : cases)
     {
         window->setSize (c.width, c.height);
-        pump (150);
+        EXPECT_TRUE (reachesSize (*window, c.expectedWidth, c.expectedHeight)) << "asked for " << c.width << " x " << c.height;
         EXPECT_EQ (window->getWidth(), c.expectedWidth) << "asked for " << c.width << " x " << c.height;
         EXPECT_EQ (window->getHeight(), c.expectedHeight) << "asked for " << c.width << " x " << c.height;
     }
@@ -108,8 +125,12 @@ TEST (HostedEditor, OpensResizesWithinItsLimitsAndRemembersTheSize)
     }
 
     window.reset();
-    pump (100);
+    EXPECT_TRUE (editorClosed (*plugin));
     EXPECT_EQ (plugin->getActiveEditor(), nullptr);
+
+    // The plug-in's editor writes its size down as it closes.
+    EXPECT_TRUE (EditorTestHarness::pumpUntil ([] { return settingsValue ("editorSizeVersion") == "3"; }))
+        << "the closing editor to write the settings file";
 
     const auto state = pluginState (*plugin);
     ASSERT_NE (state, nullptr);
@@ -123,7 +144,7 @@ TEST (HostedEditor, OpensResizesWithinItsLimitsAndRemembersTheSize)
     EXPECT_EQ (settingsValue ("editorSizeVersion"), "3");
 
     // The next editor of this instance opens at the remembered size, and so does a new instance.
-    window = openEditor (*plugin);
+    window = openEditor (*plugin, 1500, 900);
     ASSERT_NE (window, nullptr);
     EXPECT_EQ (window->getWidth(), 1500);
     EXPECT_EQ (window->getHeight(), 900);
@@ -131,10 +152,10 @@ TEST (HostedEditor, OpensResizesWithinItsLimitsAndRemembersTheSize)
 
     auto fresh = HostedPlugin::load (48000.0, 512, error);
     ASSERT_NE (fresh, nullptr) << error;
-    window = openEditor (*fresh);
+    window = openEditor (*fresh, 1500, 900);
     ASSERT_NE (window, nullptr);
     EXPECT_EQ (window->getWidth(), 1500);
     EXPECT_EQ (window->getHeight(), 900);
     window.reset();
-    pump (50);
+    EXPECT_TRUE (editorClosed (*fresh));
 }

@@ -1,3 +1,4 @@
+#include "EditorTestHarness.h"
 #include "HostedPlugin.h"
 #include "Spectrum.h"
 
@@ -147,8 +148,12 @@ constexpr int limiterModePosition = 195;
 
 float limiterModeNormalised (int mode) { return (float) mode / 5.0f; }
 
-// The plug-in reports a latency change to its host asynchronously, as in a real DAW.
-void settleHost() { juce::MessageManager::getInstance()->runDispatchLoopUntil (300); }
+// The plug-in reports a latency change to its host asynchronously, as in a real DAW: true once
+// the host has taken the expected latency.
+bool hostHasLatency (juce::AudioPluginInstance& plugin, int expected)
+{
+    return EditorTestHarness::pumpUntil ([&] { return plugin.getLatencySamples() == expected; });
+}
 } // namespace
 
 TEST (HostedPlugin, ReportsTheLookAheadAsLatency)
@@ -159,7 +164,7 @@ TEST (HostedPlugin, ReportsTheLookAheadAsLatency)
         auto plugin = loadOrFail (c.rate, 256);
         ASSERT_NE (plugin, nullptr);
         plugin->prepareToPlay (c.rate, 256);
-        settleHost();
+        EXPECT_TRUE (hostHasLatency (*plugin, c.latency)) << c.rate << ": the host has " << plugin->getLatencySamples();
         EXPECT_EQ (plugin->getLatencySamples(), c.latency) << c.rate;
         plugin->releaseResources();
     }
@@ -170,7 +175,7 @@ TEST (HostedPlugin, BypassIsAnExactDelayOfTheLatency)
     auto plugin = loadOrFail (48000.0, 256);
     ASSERT_NE (plugin, nullptr);
     plugin->prepareToPlay (48000.0, 256);
-    settleHost();
+    EXPECT_TRUE (hostHasLatency (*plugin, 72)) << "the host has " << plugin->getLatencySamples();
     const int latency = plugin->getLatencySamples();
     ASSERT_EQ (latency, 72);
 

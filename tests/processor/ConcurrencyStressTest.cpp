@@ -26,6 +26,7 @@ constexpr double sampleRate = 48000.0;
 constexpr int maxBlockSize = 512;
 constexpr int blockSizes[] { 1, 16, 37, 64, 128, 256, 480, 512 };
 constexpr auto timeBudget = std::chrono::milliseconds (2500);
+constexpr int blocksUnderEdits = 60;
 constexpr int maxActions = 4000;
 
 // A host transport that the audio thread moves before each block: it plays on at its tempo and
@@ -311,7 +312,9 @@ TEST (ProcessorConcurrency, AudioStaysFiniteAndLimitedWhileTheMessageThreadEdits
     AudioThreadResults results;
     std::thread audioThread ([&] { runAudioThread (processor, actionSequence, stop, results); });
 
-    // Every kind of action once, in a seeded order, then a seeded random sequence until the time is up.
+    // Every kind of action once, in a seeded order, then a seeded random sequence until the time is
+    // up and the audio thread has played a good stretch of blocks under the edits, however seldom
+    // a busy machine lets it run.
     std::vector<int> sequence (MessageThreadActions::numKinds);
     std::iota (sequence.begin(), sequence.end(), 0);
     std::shuffle (sequence.begin(), sequence.end(), actions.random);
@@ -324,7 +327,8 @@ TEST (ProcessorConcurrency, AudioStaysFiniteAndLimitedWhileTheMessageThreadEdits
 
     for (int kind : sequence)
     {
-        if (actionsRun >= MessageThreadActions::numKinds && std::chrono::steady_clock::now() - start > timeBudget)
+        if (actionsRun >= MessageThreadActions::numKinds && std::chrono::steady_clock::now() - start > timeBudget
+            && results.blocks.load() > blocksUnderEdits)
             break;
 
         ++actionSequence;

@@ -589,14 +589,23 @@ TEST_F (MidiLearnConcurrency, EditingWhileControllersPlayKeepsEverySlotValid)
         }
     });
 
-    // The message side: an editor arming, completing, cancelling and rewriting mappings.
+    // The message side: an editor arming, completing, cancelling and rewriting mappings, for a
+    // while and then on until a learn has completed against the running audio thread, however
+    // seldom a busy machine lets that thread run.
     const auto ids = Processor::getMidiLearnableParameterIds();
     juce::Random random (5678);
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (1500);
+    const auto start = std::chrono::steady_clock::now();
+    const auto end = start + std::chrono::milliseconds (1500);
+    const auto deadline = start + std::chrono::seconds (20);
     int completed = 0;
 
-    while (std::chrono::steady_clock::now() < end)
+    for (;;)
     {
+        const auto now = std::chrono::steady_clock::now();
+
+        if (now >= deadline || (now >= end && completed > 0 && blocks.load() > 0))
+            break;
+
         const auto& id = ids[random.nextInt (ids.size())];
         juce::String learnedId;
         int cc = -1, channel = -1;

@@ -19,14 +19,15 @@ struct OpenEditor
 
 /** Tooltips show only in the active application; without a window manager nobody makes the
     clicked window active, so do it as one would. */
-void activate (juce::Component& window)
+bool activate (juce::Component& window)
 {
-    EditorTestHarness::pumpMessages (200);
+    return SnapshotScene::waitFor ("the window to take the focus", [&window]
+    {
+        if (auto* peer = window.getPeer())
+            peer->grabFocus();
 
-    if (auto* peer = window.getPeer())
-        peer->grabFocus();
-
-    EditorTestHarness::pumpMessages (50);
+        return juce::Process::isForegroundProcess();
+    });
 }
 } // namespace
 
@@ -38,7 +39,10 @@ static const SnapshotScene::Registration aboutScene { "about.png", []
         return juce::Image();
 
     open.mouse->rightClick (Access::logoHotspot (*open.editor));
-    EditorTestHarness::pumpMessages (100);
+
+    if (! SnapshotScene::waitFor ("the about overlay", [&] { return Access::aboutOverlay (*open.editor).isVisible(); }))
+        return juce::Image();
+
     return EditorTestHarness::snapshot (*open.editor);
 } };
 
@@ -50,7 +54,10 @@ static const SnapshotScene::Registration helpTooltipScene { "help-tooltip.png", 
         return juce::Image();
 
     auto& e = *open.editor;
-    activate (e);
+
+    if (! activate (e))
+        return juce::Image();
+
     open.mouse->click (Access::helpButton (e));
 
     // The ring stage's CARRIER knob: its help text and the MIDI-learn hint of a learnable knob.
@@ -58,6 +65,9 @@ static const SnapshotScene::Registration helpTooltipScene { "help-tooltip.png", 
     auto& knob = Access::ringKnobs (e).front()->slider;
     juce::Desktop::setMousePosition (knob.localPointToGlobal (knob.getLocalBounds().getCentre()));
     open.mouse->moveTo (knob, knob.getLocalBounds().getCentre().toFloat());
-    EditorTestHarness::pumpMessages (1000);
+
+    if (! SnapshotScene::waitFor ("the help tooltip over the CARRIER knob", [&] { return Access::tooltipWindow (e).isVisible(); }))
+        return juce::Image();
+
     return EditorTestHarness::snapshot (e);
 } };

@@ -18,15 +18,18 @@ struct DragScene : PlayingEditor
 
     explicit DragScene (int subPage)
     {
+        // On the desktop before the displays fill: the window's first messages may run a tick of
+        // the real timer, and the fill's own ticks then push that one out of every history.
         showPage (subPage);
-        fillDisplays();
         mouse = std::make_unique<EditorTestHarness::MouseDriver> (*editor);
+        fillDisplays();
     }
 
     ~DragScene()
     {
         mouse.reset(); // lets go of the button: the drag ends without a drop target under it
-        EditorTestHarness::pumpMessages (260);
+        SnapshotScene::waitFor ("the held drag to end", [this]
+                                { return ! editor->isDragAndDropActive() && ! juce::Desktop::getInstance().getAnimator().isAnimating(); });
         editor.reset();
     }
 

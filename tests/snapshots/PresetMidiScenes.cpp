@@ -13,7 +13,8 @@ using Editor = BrimvaleAudioProcessorEditor;
 using Access = BrimvaleEditorTestAccess;
 
 /** A private HOME at a fixed place, so the preset folder path shown in the pictures is the
-    same on every run. */
+    same on every run. Other runs of this program (another build tree's suite, a screenshots
+    run) use the same place, so it is held under a lock across processes while in use. */
 struct FixedHome
 {
     FixedHome()
@@ -30,6 +31,8 @@ struct FixedHome
         folder.deleteRecursively();
     }
 
+    juce::InterProcessLock lock { "brimvale-snapshots-user-home" };
+    juce::InterProcessLock::ScopedLockType held { lock }; // waits for another run to let go
     juce::File folder { juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("brimvale-user") };
     juce::String previous;
 };
@@ -50,20 +53,26 @@ struct Scene
         mouse.reset();
         editor.reset();
 
-        // The notice's delayed hide frees itself only when it fires.
-        if (noticeShown)
-            EditorTestHarness::pumpMessages (3100);
+        // The notice's delayed hide frees itself only when it fires; a timer started now falls due after it.
+        if (noticeShown && ! EditorTestHarness::pumpPastDelay (3000 + 500))
+            std::cerr << "gave up waiting for the notice's delayed hide\n";
     }
 
-    void sendThroughAudio (const juce::MidiMessage& message)
+    /** One block carrying the message to the armed learn, then until the editor's poll has made
+        the mapping (and shown its notice in the same step). */
+    bool sendThroughAudio (const juce::MidiMessage& message)
     {
+        const int revision = processor.getMidiCcMappingRevision();
         EditorPlayback::processMidiMessage (processor, message);
-        EditorTestHarness::pumpMessages (80);
+        return SnapshotScene::waitFor ("the editor's timer to complete the learn",
+                                       [this, revision] { return processor.getMidiCcMappingRevision() != revision; });
     }
 
+    /** The window after a tick of its timer, which brings the readouts up to date. */
     juce::Image picture()
     {
-        EditorTestHarness::pumpMessages (80);
+        EditorTestHarness::dispatchPendingMessages();
+        Access::timerTick (*editor);
         return EditorTestHarness::snapshot (*editor);
     }
 
@@ -105,7 +114,9 @@ static const SnapshotScene::Registration midiBadges { "midi-badges.png", []
         if (knob->parameterId == "amDepth")
             scene.mouse->rightClick (knob->slider);
 
-    scene.sendThroughAudio (juce::MidiMessage::pitchWheel (1, 8192));
+    if (! scene.sendThroughAudio (juce::MidiMessage::pitchWheel (1, 8192)))
+        return juce::Image();
+
     return scene.picture();
 } };
 
@@ -119,7 +130,7 @@ static const SnapshotScene::Registration presetLoad { "preset-load.png", []
     writePreset (folder, "Slow Tremolo", 3.5f, 100.0f);
 
     scene.mouse->click (Access::loadButton (*scene.editor));
-    EditorTestHarness::pumpMessages (20);
+    EditorTestHarness::dispatchPendingMessages();
     scene.mouse->click (Access::presetList (Access::presetBrowser (*scene.editor)), { 80.0f, 45.0f });
     return scene.picture();
 } };
@@ -129,7 +140,7 @@ static const SnapshotScene::Registration presetSave { "preset-save.png", []
 {
     Scene scene;
     scene.mouse->click (Access::saveButton (*scene.editor));
-    EditorTestHarness::pumpMessages (20);
+    EditorTestHarness::dispatchPendingMessages();
     Access::nameEditor (Access::presetBrowser (*scene.editor)).insertTextAtCaret ("Glass Bells");
     return scene.picture();
 } };

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "EditorTestHarness.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <iostream>
 #include <vector>
 
 // The pictures of the editor's states that brimvale-snapshots writes into docs/screenshots/.
@@ -25,4 +28,16 @@ struct SnapshotScene
             all().push_back ({ name, std::move (renderScene) });
         }
     };
+
+    /** Runs the message loop until the condition holds. If it never does, says what was awaited
+        and returns false; the scene then returns no picture, which fails the program. */
+    template <typename Condition>
+    static bool waitFor (const char* what, Condition&& condition)
+    {
+        if (EditorTestHarness::pumpUntil (std::forward<Condition> (condition)))
+            return true;
+
+        std::cerr << "gave up waiting for " << what << "\n";
+        return false;
+    }
 };

@@ -213,7 +213,12 @@ static const SnapshotScene::Registration widgets { "widgets.png", []
     EditorTestHarness::MouseDriver mouse (board);
     mouse.moveTo (board.knobHovered.slider, board.knobHovered.slider.getLocalBounds().getCentre().toFloat());
     board.focusedCombo.grabKeyboardFocus();
-    EditorTestHarness::pumpMessages (50);
+
+    if (! SnapshotScene::waitFor ("the combo box to take the keyboard focus", [&] { return board.focusedCombo.hasKeyboardFocus (true); }))
+    {
+        board.removeFromDesktop();
+        return juce::Image();
+    }
 
     auto image = EditorTestHarness::snapshot (board);
     board.removeFromDesktop();

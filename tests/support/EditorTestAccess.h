@@ -12,6 +12,7 @@ struct BrimvaleEditorTestAccess
     static juce::Label& midiLearnNotice (Editor& e) { return e.midiLearnNotice; }
     static juce::Array<juce::Component*>& midiLearnControls (Editor& e) { return e.midiLearnControls; }
     static juce::Component* midiLearnArmedControl (Editor& e) { return e.midiLearnArmedControl.getComponent(); }
+    static const juce::String& lastMidiLearnTargetId (Editor& e) { return e.lastMidiLearnTargetId; }
     static int midiLearnNoticeSerial (Editor& e) { return e.midiLearnNoticeSerial; }
     static Editor::BrimLookAndFeel& lookAndFeel (Editor& e) { return *e.lookAndFeel; }
     static Editor::RightClickLabel& logoHotspot (Editor& e) { return *e.logoHotspot; }

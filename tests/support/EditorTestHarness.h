@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstdlib>
+#include <functional>
 
 namespace juce
 {
@@ -47,6 +48,17 @@ private:
     juce::String previousHome;
     juce::File folder;
 };
+
+/** Puts the display's own pointer into the screen's bottom-right corner, off every window the
+    tests open (at the top left, at most 1800 x 1100 on a 1920 x 1200 screen). A window mapped
+    under the pointer gets a crossing event from the display server, whenever the server gets to
+    it, and the framework turns that into a mouse move to the pointer: it would move the tests'
+    mouse away from where the test put it. Call once, before the first window opens. */
+inline void parkDisplayPointer()
+{
+    if (const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
+        juce::Desktop::setMousePosition (display->totalArea.getBottomRight() - juce::Point<int> (1, 1));
+}
 
 /** Dispatches every message that is waiting now. */
 inline void dispatchPendingMessages()
@@ -98,6 +110,34 @@ bool pumpUntil (Condition&& condition, int deadlineMilliseconds = patientWaitMil
     }
 }
 
+/** Runs the message loop until a one-shot timer started now with the given delay has fired,
+    and calls `atThatMoment` from inside it. The framework fires its timers in the order they
+    fall due, however late a busy machine runs them, so the probe sees the work of every timer
+    that fell due before it and of none that falls due after it. Give it a margin on either side:
+    a timer's countdown starts at the timer thread's last wake-up, not at startTimer. Returns
+    false if the one-shot has not fired by the deadline. */
+inline bool pumpPastDelay (int delayMilliseconds, std::function<void()> atThatMoment = {})
+{
+    struct OneShot : juce::Timer
+    {
+        std::function<void()> probe;
+        bool fired = false;
+
+        void timerCallback() override
+        {
+            stopTimer();
+            fired = true;
+
+            if (probe)
+                probe();
+        }
+    } oneShot;
+
+    oneShot.probe = std::move (atThatMoment);
+    oneShot.startTimer (delayMilliseconds);
+    return pumpUntil ([&] { return oneShot.fired; }, delayMilliseconds + patientWaitMilliseconds);
+}
+
 /** The component's picture at scale 1, as createComponentSnapshot renders it. */
 inline juce::Image snapshot (juce::Component& component)
 {
@@ -133,7 +173,7 @@ public:
         }
 
         topLevel.setVisible (true);
-        pumpMessages (20);
+        dispatchPendingMessages();
     }
 
     ~MouseDriver()

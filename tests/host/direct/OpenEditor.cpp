@@ -27,7 +27,7 @@ OpenEditor::OpenEditor (PluginInstance& plugin, RecordingRunLoop& hostRunLoop, C
     report.step ("serving the run loop while the editor comes up");
     hostRunLoop.pump (std::chrono::milliseconds (500));
 
-    if (window.countChildWindows() == 0)
+    if (! hostRunLoop.pumpUntil ([this] { return window.countChildWindows() > 0; }))
         report.fail ("the editor embedded no window in the host's window");
 }
 

@@ -104,35 +104,74 @@ tresult PLUGIN_API RecordingRunLoop::unregisterTimer (Linux::ITimerHandler* hand
 
 // Handlers may register and unregister while they are served, so each call works on a copy and
 // serves an entry only if it is still registered.
+bool RecordingRunLoop::serveOnce (int pollTimeoutMilliseconds)
+{
+    std::vector<FdHandler> served;
+    {
+        const std::lock_guard<std::mutex> guard (lock);
+        served = fdHandlers;
+    }
+
+    std::vector<pollfd> descriptors;
+
+    for (const auto& entry : served)
+        descriptors.push_back ({ entry.fd, POLLIN, 0 });
+
+    bool any = false;
+
+    if (descriptors.empty())
+    {
+        if (pollTimeoutMilliseconds > 0)
+            std::this_thread::sleep_for (std::chrono::milliseconds (pollTimeoutMilliseconds));
+    }
+    else if (poll (descriptors.data(), descriptors.size(), pollTimeoutMilliseconds) > 0)
+    {
+        for (size_t i = 0; i < served.size(); ++i)
+        {
+            if ((descriptors[i].revents & (POLLIN | POLLHUP | POLLERR)) != 0 && isRegistered (served[i]))
+            {
+                served[i].handler->onFDIsSet (served[i].fd);
+                any = true;
+            }
+        }
+    }
+
+    return serveDueTimers() || any;
+}
+
 void RecordingRunLoop::pump (std::chrono::milliseconds duration)
 {
     const auto end = std::chrono::steady_clock::now() + duration;
 
     do
     {
-        std::vector<FdHandler> served;
-        {
-            const std::lock_guard<std::mutex> guard (lock);
-            served = fdHandlers;
-        }
-
-        std::vector<pollfd> descriptors;
-
-        for (const auto& entry : served)
-            descriptors.push_back ({ entry.fd, POLLIN, 0 });
-
-        if (descriptors.empty())
-            std::this_thread::sleep_for (std::chrono::milliseconds (5));
-        else if (poll (descriptors.data(), descriptors.size(), 5) > 0)
-            for (size_t i = 0; i < served.size(); ++i)
-                if ((descriptors[i].revents & (POLLIN | POLLHUP | POLLERR)) != 0 && isRegistered (served[i]))
-                    served[i].handler->onFDIsSet (served[i].fd);
-
-        serveDueTimers();
+        serveOnce (5);
     } while (std::chrono::steady_clock::now() < end);
+
+    const auto idleDeadline = std::chrono::steady_clock::now() + patientWait;
+
+    while (serveOnce (0) && std::chrono::steady_clock::now() < idleDeadline)
+    {
+    }
 }
 
-void RecordingRunLoop::serveDueTimers()
+bool RecordingRunLoop::pumpUntil (const std::function<bool()>& condition, std::chrono::milliseconds deadline)
+{
+    const auto end = std::chrono::steady_clock::now() + deadline;
+
+    for (;;)
+    {
+        if (condition())
+            return true;
+
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
+
+        serveOnce (5);
+    }
+}
+
+bool RecordingRunLoop::serveDueTimers()
 {
     const auto now = std::chrono::steady_clock::now();
     std::vector<Linux::ITimerHandler*> due;
@@ -149,9 +188,18 @@ void RecordingRunLoop::serveDueTimers()
         }
     }
 
+    bool any = false;
+
     for (auto* handler : due)
+    {
         if (isRegistered (handler))
+        {
             handler->onTimer();
+            any = true;
+        }
+    }
+
+    return any;
 }
 
 size_t RecordingRunLoop::getEventHandlerCount() const

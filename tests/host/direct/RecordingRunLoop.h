@@ -30,8 +30,18 @@ public:
                                                  Steinberg::Linux::TimerInterval milliseconds) override;
     Steinberg::tresult PLUGIN_API unregisterTimer (Steinberg::Linux::ITimerHandler* handler) override;
 
-    /** Serves readable descriptors and due timers for a while, as the host's UI thread does. */
+    /** How long a wait for something the host can see may take: enough for a machine whose
+        every core is busy with other work. */
+    static constexpr std::chrono::milliseconds patientWait { 20000 };
+
+    /** Serves readable descriptors and due timers for at least the given time by the clock, as
+        the host's UI thread does, and then until nothing is left to serve, so that what became
+        pending during the turn is served however slowly a busy machine ran it. */
     void pump (std::chrono::milliseconds duration);
+
+    /** Serves the loop until the condition holds, checking it after every round; false once the
+        deadline has passed without it. */
+    bool pumpUntil (const std::function<bool()>& condition, std::chrono::milliseconds deadline = patientWait);
 
     /** Distinct event handlers registered now. */
     size_t getEventHandlerCount() const;
@@ -56,7 +66,11 @@ private:
     bool isAlive (const char* call);
     bool isRegistered (const FdHandler&) const;
     bool isRegistered (const Steinberg::Linux::ITimerHandler*) const;
-    void serveDueTimers();
+
+    /** One round: waits up to the timeout for a readable descriptor, serves those and the due
+        timers, and says whether it served anything. */
+    bool serveOnce (int pollTimeoutMilliseconds);
+    bool serveDueTimers();
 
     FailureSink fail;
     mutable std::mutex lock;
