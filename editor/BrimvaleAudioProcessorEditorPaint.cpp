@@ -38,7 +38,15 @@ void BrimvaleAudioProcessorEditor::paint (juce::Graphics& g)
         const int ph = juce::jmax (1, juce::roundToInt (logoArea.getHeight() * scale));
 
         if (! scaledLogoImage.isValid() || scaledLogoImage.getWidth() != pw || scaledLogoImage.getHeight() != ph)
-            scaledLogoImage = logoImage.rescaled (pw, ph, juce::Graphics::highResamplingQuality);
+        {
+            // Into a cleared picture: the framework's own rescale leaves a picture without alpha
+            // uncleared, and the resampled edge would let what the memory held show through.
+            scaledLogoImage = juce::Image (logoImage.getFormat(), pw, ph, true);
+            juce::Graphics lg (scaledLogoImage);
+            lg.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
+            lg.drawImageTransformed (logoImage, juce::AffineTransform::scale ((float) pw / (float) logoImage.getWidth(),
+                                                                             (float) ph / (float) logoImage.getHeight()));
+        }
 
         g.drawImage (scaledLogoImage, logoArea, juce::RectanglePlacement::stretchToFit);
     }

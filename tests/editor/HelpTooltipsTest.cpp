@@ -165,8 +165,7 @@ protected:
         the test display nobody activates the window the user points at, so the test does. */
     void openTheEditorWindowForTooltips()
     {
-        const juce::Point<int> awayFromTheWindow { 1900, 1180 };
-        juce::Desktop::setMousePosition (awayFromTheWindow);
+        const auto awayFromTheWindow = EditorTestHarness::parkDisplayPointer();
         ASSERT_TRUE (EditorTestHarness::pumpUntil ([&] { return juce::Desktop::getMousePosition() == awayFromTheWindow; }))
             << "the display's pointer moving away";
 

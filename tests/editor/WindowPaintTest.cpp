@@ -193,6 +193,32 @@ TEST_F (WindowPaint, TheLogoIsResampledOnlyWhenItsPhysicalSizeChanges)
     EXPECT_EQ (logo.getBounds(), juce::Rectangle<int> (0, 0, 488, 106));
 }
 
+TEST_F (WindowPaint, TheResampledLogoIsTheSameWhateverItsMemoryHeldBefore)
+{
+    auto& e = openEditor();
+    EditorTestHarness::snapshot (e);
+    auto& logo = Access::scaledLogoImage (e);
+    const auto size = logo.getBounds();
+
+    // The logo resampled again right after a picture of the same size and kind, full of one
+    // colour, gave its memory back: the new logo is likely to be made in that memory.
+    const auto resampledAfter = [&] (juce::Colour leftoverColour)
+    {
+        logo = {};
+        {
+            juce::Image leftover (Access::logoImage (e).getFormat(), size.getWidth(), size.getHeight(), false);
+            leftover.clear (size, leftoverColour);
+        }
+        EditorTestHarness::snapshot (e);
+        return logo.createCopy();
+    };
+
+    const auto afterMagenta = resampledAfter (juce::Colour (0xffff00ff));
+    const auto afterGreen = resampledAfter (juce::Colour (0xff00ff00));
+    ASSERT_EQ (afterMagenta.getBounds(), size);
+    EXPECT_EQ (differingPixels (afterMagenta, afterGreen, size), 0);
+}
+
 TEST_F (WindowPaint, ControlsMadeBeforeJoiningTheWindowTakeItsLookAndFeel)
 {
     // The depth sliders' text boxes take their colours when they are made, before the rows join

@@ -53,11 +53,17 @@ private:
     tests open (at the top left, at most 1800 x 1100 on a 1920 x 1200 screen). A window mapped
     under the pointer gets a crossing event from the display server, whenever the server gets to
     it, and the framework turns that into a mouse move to the pointer: it would move the tests'
-    mouse away from where the test put it. Call once, before the first window opens. */
-inline void parkDisplayPointer()
+    mouse away from where the test put it. Call once, before the first window opens. Returns
+    where the pointer goes. */
+inline juce::Point<int> parkDisplayPointer()
 {
+    juce::Point<int> corner;
+
     if (const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
-        juce::Desktop::setMousePosition (display->totalArea.getBottomRight() - juce::Point<int> (1, 1));
+        corner = display->totalArea.getBottomRight() - juce::Point<int> (1, 1);
+
+    juce::Desktop::setMousePosition (corner);
+    return corner;
 }
 
 /** Dispatches every message that is waiting now. */
