@@ -9,29 +9,37 @@ start_program() {
     programPid=$!
 }
 
-# The size of the top-level window titled Brimvale, as WIDTHxHEIGHT; fails while there is none
-# (the framework names windows with _NET_WM_NAME only, so look it up in the tree listing rather
-# than by WM_NAME).
+# The size of the shown top-level window titled Brimvale, as WIDTHxHEIGHT; fails while there is
+# none shown. The framework gives the window its size in steps before it maps it, so a window
+# that is viewable has its size. (It names windows with _NET_WM_NAME only, so look it up in the
+# tree listing rather than by WM_NAME.)
 window_size() {
-    xwininfo -root -tree 2>/dev/null | sed -n 's/^ *0x[0-9a-f]* "Brimvale": .* \([0-9]*x[0-9]*\)+.*/\1/p' | grep . | head -n 1
+    local id
+    id=$(xwininfo -root -tree 2>/dev/null | sed -n 's/^ *\(0x[0-9a-f]*\) "Brimvale": .*/\1/p' | head -n 1)
+    [ -n "$id" ] || return 1
+    xwininfo -id "$id" 2>/dev/null | awk '/Map State: IsViewable/ { shown = 1 } /^ *Width:/ { w = $2 } /^ *Height:/ { h = $2 }
+                                          END { if (! shown || w == "" || h == "") exit 1; print w "x" h }'
 }
 
-# wait_for_window <pid> <condition> [args...]: waits until the program's window exists and the
-# condition, called with the window's WIDTH and HEIGHT after the given args, holds. Leaves the
-# last size seen in windowWidth and windowHeight. Fails at once if the program ends first.
+# wait_for_window <pid> <condition> [args...]: waits until the program's window is shown, has
+# held one size for a second, and the condition, called with the window's WIDTH and HEIGHT after
+# the given args, holds for that size. The framework sizes its window in steps, some of them
+# after it has shown it, and tells nobody when it is done, so a size counts once it has held.
+# Leaves the last size seen in windowWidth and windowHeight. Fails at once if the program ends.
 wait_for_window() {
     local pid=$1
     shift
+    local seen="" since=0
     windowWidth=""
     windowHeight=""
     windowCheck() {
         kill -0 "$pid" 2>/dev/null || { programEnded=1; return 0; }
-        local size
-        size=$(window_size) || return 1
-        [ -n "$size" ] || return 1
+        local size now="${EPOCHREALTIME//[!0-9]/}"
+        size=$(window_size) || { seen=""; return 1; }
+        [ "$size" = "$seen" ] || { seen=$size; since=$now; }
         windowWidth=${size%x*}
         windowHeight=${size#*x}
-        "$@" "$windowWidth" "$windowHeight"
+        [ $((now - since)) -ge 1000000 ] && "$@" "$windowWidth" "$windowHeight"
     }
     programEnded=0
     wait_until "$patientSeconds" windowCheck "$@" || return 1

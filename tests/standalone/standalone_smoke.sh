@@ -15,7 +15,7 @@ start_program "$program"
 
 if ! wait_for_window "$programPid" any_size; then
     if kill -0 "$programPid" 2>/dev/null; then
-        echo "no window named Brimvale within $patientSeconds s"
+        echo "no window named Brimvale shown within $patientSeconds s"
         stop_program "$programPid"
     else
         wait "$programPid"
