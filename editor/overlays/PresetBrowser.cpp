@@ -80,7 +80,6 @@ void PresetBrowser::openForLoad (const juce::File& folder)
 
     audioProcessor.getStateInformation (stateSnapshot);
     auditioned = false;
-    unreadableSelection = juce::File();
 
     titleLabel.setText ("BRIMVALE PRESET BROWSER", juce::dontSendNotification);
     subtitleLabel.setText ("Single-click to audition. LOAD keeps the selection; CANCEL restores the sound from before browsing.",

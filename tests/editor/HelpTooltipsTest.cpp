@@ -171,8 +171,7 @@ protected:
 
         mouseOnEditor();
         ASSERT_NE (editor->getPeer(), nullptr);
-        editor->getPeer()->grabFocus();
-        ASSERT_TRUE (EditorTestHarness::pumpUntil ([] { return juce::Process::isForegroundProcess(); })) << "the window's activation";
+        ASSERT_TRUE (EditorTestHarness::activateWindow (*editor)) << "the window's activation";
     }
 
     /** What the tooltip window finds for the component the mouse is over, as it asks. */
@@ -272,11 +271,8 @@ TEST_F (HelpTooltips, TheTooltipWindowShowsTheTextOrThePreview)
     auto& mouse = mouseOnEditor();
     auto& tooltipWindow = Access::tooltipWindow (e);
 
-    // Tooltips show only in the active application; with no window manager on the test display
-    // nobody activates the window the user points at, so do it as one would.
     ASSERT_NE (e.getPeer(), nullptr);
-    ASSERT_TRUE (EditorTestHarness::pumpUntil ([&] { e.getPeer()->grabFocus(); return juce::Process::isForegroundProcess(); }))
-        << "the editor's window to take the focus";
+    ASSERT_TRUE (EditorTestHarness::activateWindow (e)) << "the editor's window to take the focus";
     auto& waveKnob = Access::amWaveKnob (e).slider;
 
     // A spot of the window's own background, where no control and so no tooltip is.

@@ -42,11 +42,10 @@ public:
     void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::darkgrey); }
 };
 
-/** Waits until a drag that ended has finished: the container drops its drag image on its own
-    200 ms timer, and the image's fade or snap-back is an animation of the desktop's. */
+/** Waits until a drag that ended has finished, drag image and all. */
 inline void settleDrag (juce::DragAndDropContainer& container)
 {
-    EXPECT_TRUE (EditorTestHarness::pumpUntil ([&] { return ! container.isDragAndDropActive() && ! juce::Desktop::getInstance().getAnimator().isAnimating(); }))
+    EXPECT_TRUE (EditorTestHarness::pumpUntil ([&] { return EditorTestHarness::dragFinished (container); }))
         << "the drag that ended to finish (drag still active: " << container.isDragAndDropActive()
         << ", image still animating: " << juce::Desktop::getInstance().getAnimator().isAnimating() << ")";
 }

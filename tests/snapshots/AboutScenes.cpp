@@ -17,18 +17,6 @@ struct OpenEditor
     std::unique_ptr<EditorTestHarness::MouseDriver> mouse { editor != nullptr ? new EditorTestHarness::MouseDriver (*editor) : nullptr };
 };
 
-/** Tooltips show only in the active application; without a window manager nobody makes the
-    clicked window active, so do it as one would. */
-bool activate (juce::Component& window)
-{
-    return SnapshotScene::waitFor ("the window to take the focus", [&window]
-    {
-        if (auto* peer = window.getPeer())
-            peer->grabFocus();
-
-        return juce::Process::isForegroundProcess();
-    });
-}
 } // namespace
 
 static const SnapshotScene::Registration aboutScene { "about.png", []
@@ -55,8 +43,11 @@ static const SnapshotScene::Registration helpTooltipScene { "help-tooltip.png", 
 
     auto& e = *open.editor;
 
-    if (! activate (e))
+    if (! EditorTestHarness::activateWindow (e))
+    {
+        std::cerr << "gave up waiting for the window to take the focus\n";
         return juce::Image();
+    }
 
     open.mouse->click (Access::helpButton (e));
 

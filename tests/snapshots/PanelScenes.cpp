@@ -28,8 +28,7 @@ struct DragScene : PlayingEditor
     ~DragScene()
     {
         mouse.reset(); // lets go of the button: the drag ends without a drop target under it
-        SnapshotScene::waitFor ("the held drag to end", [this]
-                                { return ! editor->isDragAndDropActive() && ! juce::Desktop::getInstance().getAnimator().isAnimating(); });
+        SnapshotScene::waitFor ("the held drag to end", [this] { return EditorTestHarness::dragFinished (*editor); });
         editor.reset();
     }
 

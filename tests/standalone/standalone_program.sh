@@ -10,9 +10,8 @@ start_program() {
 }
 
 # The size of the shown top-level window titled Brimvale, as WIDTHxHEIGHT; fails while there is
-# none shown. The framework gives the window its size in steps before it maps it, so a window
-# that is viewable has its size. (It names windows with _NET_WM_NAME only, so look it up in the
-# tree listing rather than by WM_NAME.)
+# none shown (before that the window exists unmapped at a placeholder size). The framework names
+# windows with _NET_WM_NAME only, so look it up in the tree listing rather than by WM_NAME.
 window_size() {
     local id
     id=$(xwininfo -root -tree 2>/dev/null | sed -n 's/^ *\(0x[0-9a-f]*\) "Brimvale": .*/\1/p' | head -n 1)

@@ -144,6 +144,27 @@ inline bool pumpPastDelay (int delayMilliseconds, std::function<void()> atThatMo
     return pumpUntil ([&] { return oneShot.fired; }, delayMilliseconds + patientWaitMilliseconds);
 }
 
+/** Makes the component's window the active one, and runs the message loop until the process is
+    in front; false if it never is. Tooltips show only in the active application, and with no
+    window manager on the test display nobody activates the window the user points at. */
+inline bool activateWindow (juce::Component& window)
+{
+    return pumpUntil ([&window]
+    {
+        if (auto* peer = window.getPeer())
+            peer->grabFocus();
+
+        return juce::Process::isForegroundProcess();
+    });
+}
+
+/** True once a drag that ended has finished: the container drops its drag image on a 200 ms
+    timer of its own, and the image's fade or snap-back is an animation of the desktop's. */
+inline bool dragFinished (juce::DragAndDropContainer& container)
+{
+    return ! container.isDragAndDropActive() && ! juce::Desktop::getInstance().getAnimator().isAnimating();
+}
+
 /** The component's picture at scale 1, as createComponentSnapshot renders it. */
 inline juce::Image snapshot (juce::Component& component)
 {
