@@ -18,6 +18,18 @@ juce_add_plugin(Brimvale
 
 include(${CMAKE_CURRENT_LIST_DIR}/PatchedVst3Wrapper.cmake)
 
+# The standalone program has an entry point of its own, which starts the framework's standalone
+# application only once an X server answers, and otherwise says so and exits with status 1.
+# Linking libX11 for that check also keeps it mapped for the life of the process: the framework
+# opens it at run time and closes it at shutdown, before LeakSanitizer looks, and Xlib's caches
+# would then lose their roots and show as leaks from an unknown module.
+find_package(X11 REQUIRED)
+target_sources(Brimvale_Standalone PRIVATE
+    ${PROJECT_SOURCE_DIR}/processor/standalone/StandaloneEntryPoint.cpp
+    ${PROJECT_SOURCE_DIR}/processor/standalone/XDisplayCheck.cpp)
+target_compile_definitions(Brimvale_Standalone PRIVATE JUCE_USE_CUSTOM_PLUGIN_STANDALONE_ENTRYPOINT=1)
+target_link_libraries(Brimvale_Standalone PRIVATE X11::X11)
+
 # processor/ holds the host-facing shell, processor/dsp/ the plain engine it drives.
 file(GLOB BRIMVALE_PROCESSOR_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/processor/*.cpp)
 file(GLOB BRIMVALE_DSP_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/processor/dsp/*.cpp)
