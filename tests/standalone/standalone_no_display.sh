@@ -4,7 +4,7 @@
 # answers. Needs no display; makes its own private HOME:
 #   standalone_no_display.sh <program>
 set -u
-source "$(dirname "$0")/../support/wait_until.sh"
+source "$(dirname "$0")/standalone_program.sh"
 program="$1"
 expected="Brimvale: no display to open the window on (DISPLAY is unset or no X server answers)"
 
@@ -36,18 +36,8 @@ expect_refusal() {
     shift
     env -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_CACHE_HOME "$@" HOME="$home" "$program" \
         >"$output/stdout" 2>"$output/stderr" &
-    local pid=$!
-    programGone() { ! kill -0 "$pid" 2>/dev/null; }
-
-    if ! wait_until "$patientSeconds" programGone; then
-        kill -KILL "$pid" 2>/dev/null
-        wait "$pid" 2>/dev/null
-        fail "$label: the program was still running after $patientSeconds s"
-    fi
-
-    wait "$pid"
-    local status=$?
-    [ "$status" -eq 1 ] || fail "$label: exit status $status, expected 1; standard error: $(cat "$output/stderr")"
+    wait_for_exit $! || fail "$label: the program was still running after $patientSeconds s"
+    [ "$programStatus" -eq 1 ] || fail "$label: exit status $programStatus, expected 1; standard error: $(cat "$output/stderr")"
     [ "$(cat "$output/stderr")" = "$expected" ] || fail "$label: standard error was '$(cat "$output/stderr")'"
     [ ! -s "$output/stdout" ] || fail "$label: standard output was '$(cat "$output/stdout")'"
     [ -z "$(find "$home" -mindepth 1 -print -quit)" ] || fail "$label: it wrote into HOME: $(find "$home" -mindepth 1)"

@@ -1,5 +1,5 @@
-# Sourced by the standalone tests, which run under with_display.sh (a private display and HOME).
-# They start the program themselves and keep its PID, so under a parallel test run each stops
+# Sourced by the standalone tests; those that open a window run under with_display.sh (a private
+# display and HOME). They start the program themselves and keep its PID, so under a parallel test run each stops
 # and waits for its own program only.
 source "$(dirname "${BASH_SOURCE[0]}")/../support/wait_until.sh"
 
@@ -47,12 +47,10 @@ wait_for_window() {
 
 any_size() { true; }
 
-# stop_program <pid>: quits the program with SIGINT, as a terminal user would, and waits for it
-# to end; a program still running after patientSeconds is killed and the call fails. The exit
-# status is left in programStatus.
-stop_program() {
+# wait_for_exit <pid>: waits for the program to end; a program still running after
+# patientSeconds is killed and the call fails. The exit status is left in programStatus.
+wait_for_exit() {
     local pid=$1
-    kill -INT "$pid" 2>/dev/null
     programGone() { ! kill -0 "$pid" 2>/dev/null; }
 
     if ! wait_until "$patientSeconds" programGone; then
@@ -64,4 +62,11 @@ stop_program() {
     wait "$pid"
     programStatus=$?
     return 0
+}
+
+# stop_program <pid>: quits the program with SIGINT, as a terminal user would, and waits for it
+# to end as wait_for_exit does.
+stop_program() {
+    kill -INT "$1" 2>/dev/null
+    wait_for_exit "$1"
 }
